@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/runtime.h"
+
+namespace trastes {
+
+class Game;
+
+/// Runs the game's frames on one backend's clock, for the script runner.
+class FrameDriver {
+ public:
+  virtual ~FrameDriver() = default;
+
+  /// The length of the next frame at `frame_rate` frames per second, when nothing forces it.
+  virtual std::int64_t next_elapsed_us(int frame_rate) = 0;
+  /// Runs one frame of `elapsed_us`; `forced` when the script fixed its length.
+  virtual FrameOutcome run(Game& game, const InputFrame& input, std::int64_t elapsed_us,
+                           bool forced) = 0;
+  /// Time of the clock the frames run on, microseconds since the start.
+  virtual std::int64_t now_us() const = 0;
+  /// The last frame's draw calls as a JSON array, or "[]" where they are not recorded.
+  virtual std::string draws_json() const = 0;
+  /// Saves the last frame as a PNG; false with a reason on standard error where it cannot.
+  virtual bool screenshot(const std::string& file) = 0;
+};
+
+}  // namespace trastes

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/frame_driver.h"
+#include "platform/headless/recording_renderer.h"
+#include "platform/headless/virtual_mixer.h"
+
+namespace trastes {
+
+/// Frames on a virtual clock that never waits: each frame lasts exactly its screen's frame
+/// period (no rounding drift), or what the script forces.
+class HeadlessDriver final : public FrameDriver {
+ public:
+  HeadlessDriver(RecordingRenderer& renderer, VirtualMixer& mixer)
+      : renderer_(renderer), mixer_(mixer) {}
+
+  std::int64_t next_elapsed_us(int frame_rate) override;
+  FrameOutcome run(Game& game, const InputFrame& input, std::int64_t elapsed_us,
+                   bool forced) override;
+  std::int64_t now_us() const override { return now_us_; }
+  std::string draws_json() const override { return trastes::draws_json(renderer_.commands()); }
+  bool screenshot(const std::string& file) override;
+
+ private:
+  RecordingRenderer& renderer_;
+  VirtualMixer& mixer_;
+  std::int64_t now_us_ = 0;
+  int rate_ = 0;                   // frame rate the current run of periods uses
+  std::int64_t rate_base_us_ = 0;  // when that run began
+  std::int64_t rate_frames_ = 0;   // frames of that run so far
+};
+
+}  // namespace trastes

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/options.h"
+
+namespace trastes {
+
+/// Runs the game on the headless backend with the options' script; returns the exit status.
+int run_headless(const Options& options);
+
+}  // namespace trastes

@@ -1,0 +1,25 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/headless_main.h"
+#include "app/options.h"
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const auto parsed = trastes::parse_options(args);
+  if (const auto* error = std::get_if<trastes::OptionsError>(&parsed)) {
+    std::cerr << "trastes: " << error->reason << "\n"
+              << "try 'trastes --help'\n";
+    return 2;
+  }
+  const auto& options = std::get<trastes::Options>(parsed);
+  if (options.help) {
+    std::cout << trastes::usage();
+    return 0;
+  }
+  if (options.headless) return trastes::run_headless(options);
+  std::cerr << "trastes: this build has no window yet; run it with --headless --script FILE\n";
+  return 2;
+}

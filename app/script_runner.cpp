@@ -1,0 +1,156 @@
+#include "app/script_runner.h"
+
+#include <cmath>
+#include <iostream>
+
+#include "engine/json.h"
+#include "game/autoplay.h"
+#include "game/game.h"
+#include "game/state_json.h"
+
+namespace trastes {
+
+using Kind = ScriptCommand::Kind;
+
+ScriptRunner::ScriptRunner(Game& game, FrameDriver& driver, EventLog& events, DisplaySize& display)
+    : game_(game), driver_(driver), events_(events), display_(display) {
+  game_.set_screen_listener([this](const std::string& screen) { entered_.push_back(screen); });
+}
+
+void ScriptRunner::touch_down(int device, double x, double y, TouchSpace space) {
+  next_.touches.push_back({device, TouchChange::Kind::kDown, x, y, space});
+}
+
+FrameOutcome ScriptRunner::frame() {
+  const bool forced = forced_frames_ > 0;
+  const std::int64_t elapsed = forced ? std::llround(forced_ms_ * 1000)
+                                      : driver_.next_elapsed_us(game_.runtime().frame_rate());
+  if (forced) --forced_frames_;
+
+  InputFrame input = std::move(next_);
+  next_ = {};
+  for (const int device : lift_after_next_) {
+    next_.touches.push_back({device, TouchChange::Kind::kUp, 0, 0, TouchSpace::kScenePlane});
+  }
+  lift_after_next_.clear();
+  if (autoplay_) {
+    for (const int device : autoplay_down_) {
+      input.touches.push_back({device, TouchChange::Kind::kUp, 0, 0, TouchSpace::kScenePlane});
+    }
+    autoplay_down_.clear();
+    const auto points = autoplay_points(game_, elapsed);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const int device = static_cast<int>(i);
+      input.touches.push_back(
+          {device, TouchChange::Kind::kDown, points[i].x, points[i].y, TouchSpace::kScenePlane});
+      autoplay_down_.push_back(device);
+    }
+  }
+  return driver_.run(game_, input, elapsed, forced);
+}
+
+bool ScriptRunner::execute(const ScriptCommand& c, RunEnd& end) {
+  const auto run_frames_until = [&](auto done) {
+    while (!done()) {
+      if (frame() == FrameOutcome::kGameEnded) {
+        end = RunEnd::kGameEnded;
+        return false;
+      }
+    }
+    return true;
+  };
+  switch (c.kind) {
+    case Kind::kFrames: {
+      std::int64_t left = static_cast<std::int64_t>(c.a);
+      return run_frames_until([&] { return left-- <= 0; });
+    }
+    case Kind::kSeconds: {
+      const std::int64_t until = driver_.now_us() + std::llround(c.a * 1e6);
+      return run_frames_until([&] { return driver_.now_us() >= until; });
+    }
+    case Kind::kUntil: {
+      entered_.clear();
+      std::int64_t frames = 0;
+      const auto max = static_cast<std::int64_t>(c.b);
+      const auto entered = [&] {
+        for (const auto& s : entered_) {
+          if (s == c.text) return true;
+        }
+        return false;
+      };
+      while (!entered()) {
+        if (frames++ >= max) {
+          std::cerr << "trastes: script line " << c.line << ": " << c.text
+                    << " was not entered within " << max << " frames\n";
+          end = RunEnd::kError;
+          return false;
+        }
+        if (frame() == FrameOutcome::kGameEnded) {
+          end = RunEnd::kGameEnded;
+          return false;
+        }
+      }
+      return true;
+    }
+    case Kind::kFrameMs:
+      forced_ms_ = c.a;
+      forced_frames_ = static_cast<std::int64_t>(c.b);
+      return true;
+    case Kind::kTouch:
+      touch_down(static_cast<int>(c.a), c.b, c.c, TouchSpace::kScenePlane);
+      return true;
+    case Kind::kLift:
+      next_.touches.push_back(
+          {static_cast<int>(c.a), TouchChange::Kind::kUp, 0, 0, TouchSpace::kScenePlane});
+      return true;
+    case Kind::kTap:
+    case Kind::kScreenTap:
+      touch_down(static_cast<int>(c.a), c.b, c.c,
+                 c.kind == Kind::kTap ? TouchSpace::kScenePlane : TouchSpace::kDisplayPixels);
+      lift_after_next_.push_back(static_cast<int>(c.a));
+      return true;
+    case Kind::kDisplay:
+      display_.width_px = static_cast<int>(c.a);
+      display_.height_px = static_cast<int>(c.b);
+      return true;
+    case Kind::kBack:
+      next_.back_key = true;
+      return true;
+    case Kind::kAutoplay:
+      autoplay_ = c.on;
+      return true;
+    case Kind::kState: {
+      JsonObject event = events_.begin("state");
+      add_state_fields(game_, event);
+      events_.emit(event);
+      return true;
+    }
+    case Kind::kDraws:
+      events_.emit(events_.begin("draws").raw("commands", driver_.draws_json()));
+      return true;
+    case Kind::kScreenshot:
+      if (driver_.screenshot(c.text)) return true;
+      end = RunEnd::kError;
+      return false;
+    case Kind::kQuit:
+      end = RunEnd::kQuit;
+      return false;
+  }
+  return true;
+}
+
+RunEnd ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
+  RunEnd end = RunEnd::kScript;
+  for (const ScriptCommand& c : commands) {
+    if (!execute(c, end)) break;
+  }
+  const char* reason = end == RunEnd::kQuit        ? "quit"
+                       : end == RunEnd::kGameEnded ? "game_ended"
+                       : end == RunEnd::kError     ? "error"
+                                                   : "script";
+  events_.set_frame(game_.runtime().frame());
+  events_.emit(events_.begin("end").field("reason", reason));
+  return end;
+}
+
+}  // namespace trastes

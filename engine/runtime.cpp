@@ -1,0 +1,286 @@
+#include "engine/runtime.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/context.h"
+#include "platform/renderer.h"
+
+namespace trastes {
+namespace {
+
+const std::vector<Object*> kNoObjects;
+
+bool any_touch_activity(const TouchRecord& touches) {
+  for (int d = 0; d < kTouchDevices; ++d) {
+    const DeviceTouch& t = touches.device(d);
+    if (t.down || t.went_down || t.went_up) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+Runtime::Runtime(std::vector<ScreenDef> screens) : screens_(std::move(screens)) {
+  if (screens_.empty()) throw std::invalid_argument("the game needs at least one screen");
+}
+
+Runtime::~Runtime() = default;
+
+void Runtime::register_type(TypeId type, std::string name, Factory factory) {
+  const auto index = static_cast<std::size_t>(type);
+  if (type_names_.size() <= index) {
+    type_names_.resize(index + 1);
+    factories_.resize(index + 1);
+  }
+  type_names_[index] = std::move(name);
+  factories_[index] = std::move(factory);
+}
+
+const std::string& Runtime::type_name(TypeId type) const {
+  static const std::string kUnknown = "?";
+  const auto index = static_cast<std::size_t>(type);
+  return index < type_names_.size() ? type_names_[index] : kUnknown;
+}
+
+void Runtime::start(std::string_view screen) {
+  const auto index = index_of(screen);
+  if (!index) throw std::invalid_argument("no screen named " + std::string(screen));
+  started_ = true;
+  enter(*index);
+  sweep();
+}
+
+Object& Runtime::create(TypeId type, double x, double y) {
+  const auto index = static_cast<std::size_t>(type);
+  if (index >= factories_.size() || !factories_[index]) {
+    throw std::logic_error("object type " + std::to_string(type) + " is not registered");
+  }
+  return adopt(factories_[index](), type, x, y);
+}
+
+Object& Runtime::adopt(std::unique_ptr<Object> object, TypeId type, double x, double y) {
+  Object& o = *object;
+  o.type_ = type;
+  o.id_ = next_id_++;
+  o.x = x;
+  o.y = y;
+  objects_.push_back(std::move(object));
+  list_of(type).push_back(&o);
+  o.on_create(*context_);
+  return o;
+}
+
+std::vector<Object*>& Runtime::list_of(TypeId type) {
+  const auto index = static_cast<std::size_t>(type);
+  if (by_type_.size() <= index) by_type_.resize(index + 1);
+  return by_type_[index];
+}
+
+const std::vector<Object*>& Runtime::instances(TypeId type) const {
+  const auto index = static_cast<std::size_t>(type);
+  return index < by_type_.size() ? by_type_[index] : kNoObjects;
+}
+
+void Runtime::remove_all(TypeId type) {
+  for (Object* o : instances(type)) remove(*o);
+}
+
+std::size_t Runtime::live_count(TypeId type) const {
+  const auto& list = instances(type);
+  return static_cast<std::size_t>(
+      std::count_if(list.begin(), list.end(), [](const Object* o) { return !o->removed(); }));
+}
+
+std::size_t Runtime::live_count() const {
+  return static_cast<std::size_t>(
+      std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o->removed(); }));
+}
+
+bool Runtime::overlaps_type(const Object& object, TypeId type) const {
+  if (!object.footprint) return false;
+  const Box mine = world_box(object);
+  for (const Object* other : instances(type)) {
+    if (other == &object || other->removed() || !other->footprint) continue;
+    if (overlaps(mine, world_box(*other))) return true;
+  }
+  return false;
+}
+
+std::optional<std::size_t> Runtime::index_of(std::string_view name) const {
+  for (std::size_t i = 0; i < screens_.size(); ++i) {
+    if (screens_[i].name == name) return i;
+  }
+  return std::nullopt;
+}
+
+const std::string& Runtime::screen() const { return screens_[current_].name; }
+
+void Runtime::goto_screen(std::string_view name) {
+  if (leaving_) return;
+  const auto index = index_of(name);
+  if (!index) throw std::logic_error("no screen named " + std::string(name));
+  requested_ = *index;
+}
+
+void Runtime::goto_next() {
+  if (!leaving_ && current_ + 1 < screens_.size()) requested_ = current_ + 1;
+}
+
+void Runtime::goto_previous() {
+  if (!leaving_ && current_ > 0) requested_ = current_ - 1;
+}
+
+template <class Handler>
+bool Runtime::each_object(Handler handler) {
+  const std::size_t count = objects_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Object& o = *objects_[i];
+    if (o.removed_) continue;
+    handler(o);
+    if (settle_requests()) return false;
+  }
+  return true;
+}
+
+bool Runtime::settle_requests() {
+  if (end_requested_ && !ended_) {
+    end_requested_ = false;
+    requested_.reset();
+    leaving_ = true;
+    for (auto& o : objects_) {
+      if (!o->removed_) o->on_screen_end(*context_);
+    }
+    leaving_ = false;
+    ended_ = true;
+    return true;
+  }
+  if (!requested_) return ended_;
+  const std::size_t target = *requested_;
+  requested_.reset();
+  // The screen's objects end with it; requests they make while it ends are dropped.
+  leaving_ = true;
+  const std::size_t count = objects_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!objects_[i]->removed_) objects_[i]->on_screen_end(*context_);
+  }
+  for (auto& o : objects_) o->removed_ = true;
+  leaving_ = false;
+  requested_.reset();
+  end_requested_ = false;
+  enter(target);
+  return true;
+}
+
+void Runtime::enter(std::size_t screen) {
+  current_ = screen;
+  frame_rate_ = screens_[screen].frame_rate;
+  background_ = kBlack;
+  screens_[screen].enter(*context_);
+  if (screen_hook_) screen_hook_(screens_[screen].name);
+  // A screen-start handler that asks for another screen leaves this one at once.
+  each_object([this](Object& o) { o.on_screen_start(*context_); });
+}
+
+FrameOutcome Runtime::run_frame(const InputFrame& input, std::int64_t elapsed_us) {
+  if (!started_) throw std::logic_error("run_frame before start");
+  if (ended_) return FrameOutcome::kGameEnded;
+  ++frame_;
+  elapsed_us_ = elapsed_us;
+  touches_.begin_frame();
+  for (const TouchChange& change : input.touches) {
+    touches_.apply(change, [this](double x, double y) {
+      return mapping_ ? mapping_(x, y) : Point{x, y};
+    });
+  }
+
+  const bool completed = each_object([this](Object& o) { o.on_begin_step(*context_); }) &&
+                         each_object([this](Object& o) {
+                           for (int t = 0; t < kTimerCount; ++t) {
+                             int& timer = o.timers[static_cast<std::size_t>(t)];
+                             if (timer < 0 || o.removed_) continue;
+                             if (--timer == 0) {
+                               timer = -1;
+                               o.on_timer(*context_, t);
+                             }
+                           }
+                         }) &&
+                         input_phase(input.back_key) &&
+                         each_object([this](Object& o) { o.on_step(*context_); });
+  if (completed) {
+    for (auto& o : objects_) {
+      if (!o->removed_) o->y += o->vertical_speed;
+    }
+    contact_phase();
+  }
+  if (!ended_) draw_phase();
+  sweep();
+  return ended_ ? FrameOutcome::kGameEnded : FrameOutcome::kRunning;
+}
+
+bool Runtime::input_phase(bool back_key) {
+  if (back_key && !each_object([this](Object& o) { o.on_back_key(*context_); })) return false;
+  if (!any_touch_activity(touches_)) return true;
+
+  // Press, then release, then held, each over the objects whose footprint holds the point.
+  const auto over = [this](auto wanted, auto point_of, auto handler) {
+    return each_object([&](Object& o) {
+      if (!o.footprint) return;
+      const Box box = world_box(o);
+      for (int d = 0; d < kTouchDevices && !o.removed_; ++d) {
+        const DeviceTouch& t = touches_.device(d);
+        if (wanted(t) && contains(box, point_of(t))) {
+          handler(o);
+          if (requested_ || end_requested_) return;
+        }
+      }
+    });
+  };
+  const auto position = [](const DeviceTouch& t) { return t.position; };
+  return over([](const DeviceTouch& t) { return t.went_down; }, position,
+              [this](Object& o) { o.on_press(*context_); }) &&
+         over([](const DeviceTouch& t) { return t.went_up; },
+              [](const DeviceTouch& t) { return t.lift_position; },
+              [this](Object& o) { o.on_release(*context_); }) &&
+         over([](const DeviceTouch& t) { return t.down; }, position,
+              [this](Object& o) { o.on_held(*context_); });
+}
+
+bool Runtime::contact_phase() {
+  return each_object([this](Object& o) {
+    const auto types = o.contact_types();
+    if (types.empty() || !o.footprint) return;
+    for (TypeId type : types) {
+      const auto& others = instances(type);
+      const std::size_t count = others.size();
+      for (std::size_t i = 0; i < count && !o.removed_; ++i) {
+        Object& other = *others[i];
+        if (&other == &o || other.removed_ || !other.footprint) continue;
+        if (!overlaps(world_box(o), world_box(other))) continue;
+        o.on_contact(*context_, type);
+        if (requested_ || end_requested_) return;
+      }
+      if (o.removed_) return;
+    }
+  });
+}
+
+void Runtime::draw_phase() {
+  context_->draw.begin_frame(background_);
+  const std::size_t count = objects_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Object& o = *objects_[i];
+    if (!o.removed_ && o.visible) o.on_draw(*context_);
+  }
+  // A request made while drawing takes effect before the next frame.
+  settle_requests();
+  context_->draw.end_frame();
+}
+
+void Runtime::sweep() {
+  const auto gone = [](const Object* o) { return o->removed(); };
+  for (auto& list : by_type_) std::erase_if(list, gone);
+  std::erase_if(objects_, [](const auto& o) { return o->removed(); });
+}
+
+}  // namespace trastes

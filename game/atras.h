@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/object.h"
+#include "game/object_type.h"
+
+namespace trastes {
+
+/// The back key: leaves a song for the first menu, leaves the results for the first menu, and
+/// ends the game from either menu. It needs no image; it acts wherever it stands.
+class Atras final : public Object {
+ public:
+  static constexpr TypeId kType = type_id(ObjectType::Atras);
+  void on_back_key(Context& ctx) override;
+};
+
+}  // namespace trastes

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/context.h"
+#include "engine/drawing.h"
+#include "engine/event_log.h"
+#include "engine/logged_audio.h"
+#include "engine/random.h"
+#include "engine/runtime.h"
+#include "game/globals.h"
+#include "game/settings.h"
+#include "store/best_hits_store.h"
+
+namespace trastes {
+
+class Files;
+
+/// What a backend lends the game for a run.
+struct Platform {
+  Renderer& renderer;
+  Audio& audio;
+  Files& files;
+  AdSdk& ads;
+  DisplaySize& display;  ///< read by the game every frame; the backend keeps it current
+};
+
+/// The whole game on one backend: its screens, objects, global state and services.
+class Game {
+ public:
+  Game(Platform platform, Settings settings, EventLog& events, std::uint64_t seed);
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  /// Enters the first screen; with `song` 1 to 10, selects that song as its tile would.
+  void start(int song);
+  /// Runs one frame that stands for `elapsed_us` microseconds since the previous one.
+  FrameOutcome frame(const InputFrame& input, std::int64_t elapsed_us);
+
+  Runtime& runtime() { return runtime_; }
+  const Runtime& runtime() const { return runtime_; }
+  Globals& globals() { return globals_; }
+  const Globals& globals() const { return globals_; }
+  Drawing& drawing() { return drawing_; }
+  Context& context() { return context_; }
+  BestHitsStore& store() { return store_; }
+
+  /// The plane point shown at display pixel (px, py): a straight mapping on flat screens, a ray
+  /// cast through the camera onto the plane of the notes in 3D.
+  Point display_to_plane(double px, double py) const;
+
+  /// Also tells `listener` of every screen entered (after its entry, before its screen start).
+  void set_screen_listener(std::function<void(const std::string&)> listener) {
+    screen_listener_ = std::move(listener);
+  }
+
+  /// Notes that exist, in all three lanes.
+  std::size_t note_count() const;
+
+ private:
+  void register_types();
+
+  Platform platform_;
+  Settings settings_;
+  EventLog& events_;
+  Globals globals_;
+  Drawing drawing_;
+  LoggedAudio audio_;
+  BestHitsStore store_;
+  Random random_;
+  Runtime runtime_;
+  Context context_;
+  std::function<void(const std::string&)> screen_listener_;
+};
+
+}  // namespace trastes

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/runtime.h"
+
+namespace trastes {
+
+/// The four screens in the screen order: the first menu, the second menu, the game screen and the
+/// results screen. The first menu is the first screen.
+std::vector<ScreenDef> game_screens();
+
+/// The name of the first screen.
+inline constexpr const char* kFirstScreen = "room1";
+
+}  // namespace trastes

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/object.h"
+#include "game/object_type.h"
+
+namespace trastes {
+
+/// The game screen's camera. It turns the real time of each frame into ticks for the notes and
+/// looks down the neck from behind and above the hit line.
+class Camara final : public Object {
+ public:
+  static constexpr TypeId kType = type_id(ObjectType::Camara);
+
+  void on_create(Context& ctx) override;
+  void on_begin_step(Context& ctx) override;
+  void on_draw(Context& ctx) override;
+
+  double frame_delta = 1;  ///< ticks of real time the current frame stands for
+};
+
+}  // namespace trastes

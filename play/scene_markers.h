@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/object.h"
+#include "game/object_type.h"
+
+namespace trastes {
+
+/// The remover below the hit line. Its footprint is wide and reaches far down, so every note
+/// meets it after leaving its target, however long a frame it jumps in.
+class Eliminar final : public Object {
+ public:
+  static constexpr TypeId kType = type_id(ObjectType::Eliminar);
+  Eliminar() { footprint = Footprint{-480, -12, 480, 1e9}; }
+};
+
+/// Makes a double tap reach the game screen as two ordinary touches.
+class mouse final : public Object {
+ public:
+  static constexpr TypeId kType = type_id(ObjectType::mouse);
+  void on_create(Context& ctx) override;
+};
+
+}  // namespace trastes

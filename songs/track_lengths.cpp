@@ -1,0 +1,18 @@
+#include "songs/track_lengths.h"
+
+#include "songs/chart.h"
+#include "songs/song_table.h"
+
+namespace trastes {
+
+std::int64_t track_length_us(int sound) {
+  for (int song = 1; song <= kSongCount; ++song) {
+    const SongInfo info = *song_info(song);
+    if (info.backing_sound == sound || info.guitar_sound == sound) {
+      return arrangement_of(song).track_length_us;
+    }
+  }
+  return 0;
+}
+
+}  // namespace trastes

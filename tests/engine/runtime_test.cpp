@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/runtime.h"
+#include "tests/support/test_context.h"
+
+namespace trastes {
+namespace {
+
+using testing::TestContext;
+
+std::vector<std::string> g_log;  // what the probes did, in order
+
+constexpr TypeId kProbe = 0;
+constexpr TypeId kWall = 1;
+
+// Logs every handler with its name and the object's tag.
+class Probe : public Object {
+ public:
+  static constexpr TypeId kType = kProbe;
+  Probe() { footprint = centred_square(10); }
+  std::string tag = "p";
+  std::function<void(Context&, const std::string&)> act;  // runs after each handler is logged
+
+  void log(Context& ctx, const std::string& what) {
+    g_log.push_back(tag + ":" + what);
+    if (act) act(ctx, what);
+  }
+  void on_create(Context& c) override { log(c, "create"); }
+  void on_begin_step(Context& c) override { log(c, "begin"); }
+  void on_step(Context& c) override { log(c, "step"); }
+  void on_draw(Context& c) override { log(c, "draw"); }
+  void on_timer(Context& c, int t) override { log(c, "timer" + std::to_string(t)); }
+  void on_screen_start(Context& c) override { log(c, "start"); }
+  void on_screen_end(Context& c) override { log(c, "end"); }
+  void on_contact(Context& c, TypeId) override { log(c, "contact"); }
+  void on_press(Context& c) override { log(c, "press"); }
+  void on_release(Context& c) override { log(c, "release"); }
+  void on_held(Context& c) override { log(c, "held"); }
+  void on_back_key(Context& c) override { log(c, "back"); }
+  std::span<const TypeId> contact_types() const override {
+    static constexpr TypeId kTypes[] = {kWall};
+    return kTypes;
+  }
+};
+
+class Wall final : public Object {
+ public:
+  static constexpr TypeId kType = kWall;
+  Wall() { footprint = centred_square(10); }
+};
+
+Probe& probe(Runtime& rt, const std::string& tag, double x = 0, double y = 0) {
+  Probe& p = rt.create<Probe>(x, y);
+  p.tag = tag;
+  return p;
+}
+
+// Two screens: "one" holds probes a and b, "two" holds probe c.
+std::vector<ScreenDef> two_screens() {
+  return {{"one",
+           [](Context& ctx) {
+             probe(ctx.rt, "a");
+             probe(ctx.rt, "b", 100, 100);
+           }},
+          {"two", [](Context& ctx) { probe(ctx.rt, "c"); }}};
+}
+
+class RuntimeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_log.clear(); }
+  std::vector<std::string> frame(const InputFrame& input = {}) {
+    g_log.clear();
+    t.rt.run_frame(input, 33333);
+    return g_log;
+  }
+  Probe& get(const std::string& tag) {
+    for (auto& o : t.rt.objects()) {
+      auto* p = dynamic_cast<Probe*>(o.get());
+      if (p && p->tag == tag && !p->removed()) return *p;
+    }
+    throw std::runtime_error("no probe " + tag);
+  }
+  TestContext t{two_screens()};
+};
+
+TEST_F(RuntimeTest, ScreenEntryCreatesObjectsThenStartsThem) {
+  t.rt.start("one");
+  // Creation runs at once (tags are set after it, so it logs the default tag).
+  EXPECT_EQ(g_log, (std::vector<std::string>{"p:create", "p:create", "a:start", "b:start"}));
+}
+
+TEST_F(RuntimeTest, PhasesRunInTheirOrderWithinAFrame) {
+  t.rt.start("one");
+  Probe& a = get("a");
+  a.timers[2] = 1;
+  a.vertical_speed = 5;
+  t.rt.create<Wall>(0, 0);
+  double y_in_step = -1;
+  a.act = [&](Context&, const std::string& what) {
+    if (what == "step") y_in_step = a.y;
+  };
+  InputFrame input;
+  input.back_key = true;
+  input.touches.push_back({0, TouchChange::Kind::kDown, 0, 0, TouchSpace::kScenePlane});
+  const auto log = frame(input);
+  const std::vector<std::string> expected{"a:begin", "b:begin",   "a:timer2", "a:back",
+                                          "b:back",  "a:press",   "a:held",   "a:step",
+                                          "b:step",  "a:contact", "a:draw",   "b:draw"};
+  EXPECT_EQ(log, expected);
+  EXPECT_EQ(y_in_step, 0) << "the engine moves objects after the step handlers";
+  EXPECT_EQ(a.y, 5);
+}
+
+TEST_F(RuntimeTest, TouchesAreSeenAsPressOnlyInTheFrameTheyGoDown) {
+  t.rt.start("one");
+  InputFrame down;
+  down.touches.push_back({1, TouchChange::Kind::kDown, 100, 100, TouchSpace::kScenePlane});
+  // A fifth finger is not one of the four devices and is never seen.
+  down.touches.push_back({4, TouchChange::Kind::kDown, 0, 0, TouchSpace::kScenePlane});
+  auto log = frame(down);
+  EXPECT_NE(std::find(log.begin(), log.end(), "b:press"), log.end());
+  EXPECT_EQ(std::find(log.begin(), log.end(), "a:press"), log.end());
+  EXPECT_TRUE(t.rt.touches().device(1).went_down);
+
+  log = frame();
+  EXPECT_EQ(std::find(log.begin(), log.end(), "b:press"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "b:held"), log.end());
+  EXPECT_FALSE(t.rt.touches().device(1).went_down);
+
+  InputFrame up;
+  up.touches.push_back({1, TouchChange::Kind::kUp, 100, 100, TouchSpace::kScenePlane});
+  log = frame(up);
+  EXPECT_NE(std::find(log.begin(), log.end(), "b:release"), log.end());
+  EXPECT_EQ(std::find(log.begin(), log.end(), "b:held"), log.end());
+}
+
+TEST_F(RuntimeTest, ObjectCreatedDuringAPhaseJoinsFromTheNextPhase) {
+  t.rt.start("one");
+  get("a").act = [](Context& ctx, const std::string& what) {
+    if (what == "step") probe(ctx.rt, "n");
+  };
+  const auto log = frame();
+  const std::vector<std::string> expected{"a:begin", "b:begin", "a:step", "p:create",
+                                          "b:step",  "a:draw",  "b:draw", "n:draw"};
+  EXPECT_EQ(log, expected);
+}
+
+TEST_F(RuntimeTest, RemovedObjectRunsNoFurtherHandlerButItsRemoverFinishes) {
+  t.rt.start("one");
+  bool finished = false;
+  get("a").act = [&](Context& ctx, const std::string& what) {
+    if (what != "step") return;
+    Probe& b = get("b");
+    ctx.rt.remove(b);
+    ctx.rt.remove(get("a"));
+    finished = true;
+  };
+  const auto log = frame();
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:begin", "b:begin", "a:step"}));
+  EXPECT_EQ(t.rt.live_count(kProbe), 0u);
+  EXPECT_TRUE(t.rt.instances(kProbe).empty()) << "removed objects are swept at the frame's end";
+}
+
+TEST_F(RuntimeTest, ScreenRequestTakesEffectWhenItsHandlerReturns) {
+  t.rt.start("one");
+  bool after_request = false;
+  get("a").act = [&](Context& ctx, const std::string& what) {
+    if (what != "step") return;
+    ctx.rt.goto_screen("two");
+    after_request = true;
+    EXPECT_EQ(ctx.rt.screen(), "one") << "the request waits for the handler to return";
+  };
+  const auto log = frame();
+  EXPECT_TRUE(after_request);
+  const std::vector<std::string> expected{"a:begin", "b:begin",  "a:step",  "a:end",
+                                          "b:end",   "p:create", "c:start", "c:draw"};
+  EXPECT_EQ(log, expected) << "b's step never runs; the new screen is drawn in the same frame";
+  EXPECT_EQ(t.rt.screen(), "two");
+}
+
+TEST_F(RuntimeTest, FirstOfTwoRequestsInAFrameWins) {
+  t.rt.start("one");
+  get("a").act = [](Context& ctx, const std::string& what) {
+    if (what == "back") ctx.rt.goto_screen("two");
+  };
+  get("b").act = [](Context& ctx, const std::string& what) {
+    if (what == "step") ctx.rt.end_game();
+  };
+  InputFrame input;
+  input.back_key = true;
+  EXPECT_EQ(t.rt.run_frame(input, 33333), FrameOutcome::kRunning);
+  EXPECT_EQ(t.rt.screen(), "two");
+  EXPECT_FALSE(t.rt.ended());
+}
+
+TEST_F(RuntimeTest, RequestsMadeWhileAScreenEndsAreDropped) {
+  t.rt.start("one");
+  get("a").act = [](Context& ctx, const std::string& what) {
+    if (what == "step") ctx.rt.goto_screen("two");
+    if (what == "end") ctx.rt.goto_screen("one");
+  };
+  frame();
+  EXPECT_EQ(t.rt.screen(), "two");
+}
+
+TEST_F(RuntimeTest, EndingTheGameRunsScreenEndAndStopsTheFrames) {
+  t.rt.start("one");
+  get("b").act = [](Context& ctx, const std::string& what) {
+    if (what == "begin") ctx.rt.end_game();
+  };
+  const auto log = frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"a:begin", "b:begin", "a:end", "b:end"}));
+  EXPECT_TRUE(t.rt.ended());
+  EXPECT_EQ(t.rt.run_frame({}, 33333), FrameOutcome::kGameEnded);
+}
+
+TEST_F(RuntimeTest, TimerRunsOutAfterItsFrames) {
+  t.rt.start("one");
+  get("a").timers[0] = 3;
+  int fired_in = 0;
+  for (int f = 1; f <= 5; ++f) {
+    const auto log = frame();
+    if (std::find(log.begin(), log.end(), "a:timer0") != log.end()) {
+      EXPECT_EQ(fired_in, 0) << "a timer runs out once";
+      fired_in = f;
+    }
+  }
+  EXPECT_EQ(fired_in, 3);
+}
+
+TEST_F(RuntimeTest, FootprintsOverlapOnlyWhenTheyShareArea) {
+  t.rt.start("one");
+  Probe& a = get("a");
+  Wall& w = t.rt.create<Wall>(10, 0);  // edges touch at x = 5
+  EXPECT_FALSE(t.rt.overlaps_type(a, kWall));
+  auto log = frame();
+  EXPECT_EQ(std::find(log.begin(), log.end(), "a:contact"), log.end());
+  w.x = 9.5;
+  EXPECT_TRUE(t.rt.overlaps_type(a, kWall));
+  log = frame();
+  EXPECT_NE(std::find(log.begin(), log.end(), "a:contact"), log.end());
+}
+
+TEST_F(RuntimeTest, MirroredObjectAnswersTouchesOverItsMirroredFootprint) {
+  t.rt.start("one");
+  Probe& a = get("a");
+  a.footprint = Footprint{0, -5, 40, 5};  // to the right of its origin
+  a.x_scale = -1;                         // so, mirrored, to the left
+  InputFrame left;
+  left.touches.push_back({0, TouchChange::Kind::kDown, -20, 0, TouchSpace::kScenePlane});
+  auto log = frame(left);
+  EXPECT_NE(std::find(log.begin(), log.end(), "a:press"), log.end());
+  InputFrame right;
+  right.touches.push_back({0, TouchChange::Kind::kUp, -20, 0, TouchSpace::kScenePlane});
+  right.touches.push_back({0, TouchChange::Kind::kDown, 20, 0, TouchSpace::kScenePlane});
+  log = frame(right);
+  EXPECT_EQ(std::find(log.begin(), log.end(), "a:press"), log.end());
+}
+
+}  // namespace
+}  // namespace trastes

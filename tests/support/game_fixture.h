@@ -1,0 +1,87 @@
+#pragma once
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/headless_game.h"
+#include "platform/headless/memory_files.h"
+#include "play/nota.h"
+
+namespace trastes::testing {
+
+/// The whole game on the headless backend, started with a song selected, with frames run one at
+/// a time on the input a test gives and every event kept.
+class GameFixture {
+ public:
+  explicit GameFixture(int song, std::unique_ptr<Files> files = std::make_unique<MemoryFiles>())
+      : h(
+            std::move(files), [this](const std::string& line) { lines.push_back(line); }, 1) {
+    game.start(song);
+  }
+
+  FrameOutcome frame(const InputFrame& input = {}, std::optional<std::int64_t> elapsed_us = {}) {
+    return h.frame(input, elapsed_us);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+
+  /// Input in which a touch goes down at plane point (x, y) on `device`.
+  static InputFrame down(double x, double y, int device = 0) {
+    InputFrame in;
+    in.touches.push_back({device, TouchChange::Kind::kDown, x, y, TouchSpace::kScenePlane});
+    return in;
+  }
+
+  /// Live notes of lane `lane` (1 to 3), in creation order.
+  std::vector<LaneNote*> notes(int lane) const {
+    std::vector<LaneNote*> out;
+    const TypeId type = lane == 1 ? Nota::kType : lane == 2 ? Nota2::kType : Nota3::kType;
+    for (Object* o : game.runtime().instances(type)) {
+      if (!o->removed()) out.push_back(static_cast<LaneNote*>(o));
+    }
+    return out;
+  }
+  /// The judged note of `lane` nearest the hit line from above: the next to arrive.
+  LaneNote* next_note(int lane) const {
+    LaneNote* best = nullptr;
+    for (LaneNote* n : notes(lane)) {
+      if (n->activo == 1 && (!best || n->y > best->y)) best = n;
+    }
+    return best;
+  }
+  /// Runs frames until `done`, at most `max` of them; false if it never came.
+  template <class Done>
+  bool run_until(Done done, int max = 100000) {
+    for (int i = 0; i < max; ++i) {
+      if (done()) return true;
+      frame();
+    }
+    return done();
+  }
+
+  /// Event lines of kind `event` written so far.
+  std::vector<std::string> events_of(const std::string& event) const {
+    std::vector<std::string> out;
+    const std::string key = "\"event\":\"" + event + "\"";
+    for (const auto& l : lines) {
+      if (l.find(key) != std::string::npos) out.push_back(l);
+    }
+    return out;
+  }
+
+  Globals& g() { return game.globals(); }
+
+  std::vector<std::string> lines;
+  HeadlessGame h;
+  Game& game = h.game;
+  RecordingRenderer& renderer = h.renderer;
+  VirtualMixer& mixer = h.mixer;
+  HeadlessDriver& driver = h.driver;
+  EventLog& events = h.events;
+  DisplaySize& display = h.display;
+};
+
+}  // namespace trastes::testing

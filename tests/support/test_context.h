@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/context.h"
+#include "engine/drawing.h"
+#include "engine/event_log.h"
+#include "engine/random.h"
+#include "engine/runtime.h"
+#include "game/globals.h"
+#include "game/settings.h"
+#include "platform/headless/memory_files.h"
+#include "platform/headless/recording_ads.h"
+#include "platform/headless/recording_renderer.h"
+#include "platform/headless/virtual_mixer.h"
+#include "store/best_hits_store.h"
+
+namespace trastes::testing {
+
+/// A runtime over the given screens with every service on the headless backend.
+struct TestContext {
+  explicit TestContext(std::vector<ScreenDef> screens) : rt(std::move(screens)) { rt.attach(ctx); }
+
+  Runtime rt;
+  Globals g;
+  RecordingRenderer renderer;
+  Drawing drawing{renderer};
+  VirtualMixer mixer{[](int) { return std::int64_t{1000000}; }};
+  RecordingAds ads;
+  MemoryFiles files;
+  BestHitsStore store{files, {}};
+  EventLog events;
+  Random random{1};
+  DisplaySize display;
+  Settings settings;
+  Context ctx{rt, g, drawing, mixer, ads, store, events, random, display, settings};
+};
+
+}  // namespace trastes::testing

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game and its tests need, skipping those already there.
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config clang-format
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libglm-dev libstb-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "missing packages: ${missing[*]}; run this as root or install them" >&2
+    exit 1
+  fi
+  echo "installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q "${missing[@]}"
+fi
