@@ -12,6 +12,7 @@ namespace trastes {
 struct Options {
   bool headless = false;
   bool help = false;
+  bool fullscreen = false;
   std::optional<std::string> script;    ///< script file to run
   int song = 0;                         ///< song to start with, 1 to 10; 0 for the menu
   std::uint64_t seed = 1;               ///< seed of the random reals

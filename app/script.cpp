@@ -57,6 +57,8 @@ constexpr Signature kCommands[] = {
     {"draws", Kind::kDraws, 0, 0},
     {"screenshot", Kind::kScreenshot, 1, 1},
     {"quit", Kind::kQuit, 0, 0},
+    {"select", Kind::kSelect, 1, 1},
+    {"store", Kind::kStore, 0, 0},
 };
 
 class LineParser {
@@ -106,6 +108,9 @@ class LineParser {
       case Kind::kLift:
         if (!device(c.a)) return error_;
         break;
+      case Kind::kSelect:
+        if (!whole(1, 1, c.a) || c.a > 10) return fail("select takes a song number from 1 to 10");
+        break;
       case Kind::kDisplay:
         if (!whole(1, 1, c.a) || !whole(2, 1, c.b)) return error_;
         break;
@@ -120,6 +125,7 @@ class LineParser {
       case Kind::kState:
       case Kind::kDraws:
       case Kind::kQuit:
+      case Kind::kStore:
         break;
     }
     return c;

@@ -25,6 +25,8 @@ struct ScriptCommand {
     kDraws,
     kScreenshot,
     kQuit,
+    kSelect,
+    kStore,
   };
   Kind kind = Kind::kFrames;
   int line = 0;      ///< line number in the file, from 1

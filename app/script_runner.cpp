@@ -7,10 +7,49 @@
 #include "game/autoplay.h"
 #include "game/game.h"
 #include "game/state_json.h"
+#include "songs/miniatura.h"
+#include "store/ini_document.h"
 
 namespace trastes {
 
 using Kind = ScriptCommand::Kind;
+
+namespace {
+
+// Where the tile of `song` stands on the current screen, if it does.
+std::optional<Point> tile_centre(const Game& game, int song) {
+  for (const auto& o : game.runtime().objects()) {
+    const auto* tile = dynamic_cast<const SongTile*>(o.get());
+    if (tile && !tile->removed() && tile->song == song) return Point{tile->x, tile->y};
+  }
+  return std::nullopt;
+}
+
+// The store's sections as a JSON object of objects; values that read as numbers are numbers.
+std::string store_json(const std::map<std::string, std::map<std::string, std::string>>& sections) {
+  std::string out = "{";
+  for (const auto& [section, keys] : sections) {
+    if (out.size() > 1) out += ',';
+    append_json_string(out, section);
+    out += ":{";
+    bool first = true;
+    for (const auto& [key, value] : keys) {
+      if (!first) out += ',';
+      first = false;
+      append_json_string(out, key);
+      out += ':';
+      if (const auto number = IniDocument::parse_real(value)) {
+        append_json_number(out, *number);
+      } else {
+        append_json_string(out, value);
+      }
+    }
+    out += '}';
+  }
+  return out + "}";
+}
+
+}  // namespace
 
 ScriptRunner::ScriptRunner(Game& game, FrameDriver& driver, EventLog& events, DisplaySize& display)
     : game_(game), driver_(driver), events_(events), display_(display) {
@@ -135,6 +174,21 @@ bool ScriptRunner::execute(const ScriptCommand& c, RunEnd& end) {
     case Kind::kQuit:
       end = RunEnd::kQuit;
       return false;
+    case Kind::kSelect: {
+      const auto centre = tile_centre(game_, static_cast<int>(c.a));
+      if (!centre) {
+        std::cerr << "trastes: script line " << c.line << ": the tile of song " << c.a
+                  << " is not on the screen " << game_.runtime().screen() << "\n";
+        end = RunEnd::kError;
+        return false;
+      }
+      touch_down(0, centre->x, centre->y, TouchSpace::kScenePlane);
+      lift_after_next_.push_back(0);
+      return true;
+    }
+    case Kind::kStore:
+      events_.emit(events_.begin("store").raw("sections", store_json(game_.store().sections())));
+      return true;
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/atras.h"
+#include "game/navigation.h"
 #include "game/screens.h"
 #include "platform/projection.h"
 #include "play/camara.h"
@@ -13,6 +14,9 @@
 #include "play/scene_markers.h"
 #include "play/scenery.h"
 #include "play/start3d.h"
+#include "results/indicador.h"
+#include "results/puntos.h"
+#include "songs/miniatura.h"
 #include "songs/selection.h"
 
 namespace trastes {
@@ -78,6 +82,23 @@ void Game::register_types() {
   add<Nota2>(rt, "Nota2");
   add<Nota3>(rt, "Nota3");
   add<Atras>(rt, "Atras");
+  add<FlechaDerecha>(rt, "FlechaDerecha");
+  add<FlechaIzquierda>(rt, "FlechaIzquierda");
+  add<Menu>(rt, "Menu");
+  add<Cerrar>(rt, "Cerrar");
+  add<recargar>(rt, "recargar");
+  add<Miniatura>(rt, "Miniatura");
+  add<Miniatura2>(rt, "Miniatura2");
+  add<Miniatura3>(rt, "Miniatura3");
+  add<Miniatura4>(rt, "Miniatura4");
+  add<Miniatura5>(rt, "Miniatura5");
+  add<Miniatura6>(rt, "Miniatura6");
+  add<Miniatura7>(rt, "Miniatura7");
+  add<Miniatura8>(rt, "Miniatura8");
+  add<Miniatura9>(rt, "Miniatura9");
+  add<Miniatura10>(rt, "Miniatura10");
+  add<Puntos>(rt, "Puntos");
+  add<Indicador>(rt, "Indicador");
 }
 
 void Game::start(int song) {

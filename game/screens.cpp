@@ -3,43 +3,75 @@
 #include "engine/context.h"
 #include "game/atras.h"
 #include "game/globals.h"
+#include "game/menu_reset.h"
+#include "game/navigation.h"
 #include "platform/renderer.h"
 #include "play/room0.h"
+#include "results/indicador.h"
+#include "results/puntos.h"
+#include "songs/miniatura.h"
 
 namespace trastes {
 namespace {
 
-// What entering either menu clears: the selection and the run's counters.
-void clear_selection(Globals& g) {
-  g.Pista.reset();
-  g.Guitarras.reset();
-  g.Cancion = 0;
-  g.ContadorAciertos = 0;
-  g.AvanceAcierto = kBarStart;
-}
+// Each menu shows five tiles in a column, each with its best-hits bar above it.
+constexpr double kTileX = 240;
+constexpr double kFirstTileY = 170;
+constexpr double kTileSpacing = 150;
 
 void enter_menu(Context& ctx, const char* tag) {
   ctx.g.Room = tag;
-  clear_selection(ctx.g);
-  ctx.rt.create<Atras>(0, 0);
+  menu_reset(ctx.g);
+}
+
+template <class... Tiles>
+void place_tiles(Runtime& rt) {
+  double y = kFirstTileY;
+  ((rt.create<Tiles>(kTileX, y), y += kTileSpacing), ...);
+}
+
+void enter_first_menu(Context& ctx) {
+  enter_menu(ctx, "Menu1");
+  Runtime& rt = ctx.rt;
+  rt.create<Atras>(0, 0);
+  place_tiles<Miniatura, Miniatura2, Miniatura3, Miniatura4, Miniatura5>(rt);
+  rt.create<FlechaDerecha>(425, 470);
+  rt.create<Cerrar>(440, 40);
+}
+
+void enter_second_menu(Context& ctx) {
+  enter_menu(ctx, "Menu2");
+  Runtime& rt = ctx.rt;
+  rt.create<Atras>(0, 0);
+  place_tiles<Miniatura6, Miniatura7, Miniatura8, Miniatura9, Miniatura10>(rt);
+  rt.create<FlechaIzquierda>(55, 470);
+  rt.create<Cerrar>(440, 40);
+}
+
+void enter_results(Context& ctx) {
+  ctx.draw.set_alpha(1);
+  ctx.g.Room = "Resumen";
+  Runtime& rt = ctx.rt;
+  rt.create<Atras>(0, 0);
+  // Three digits of 35 pixels, centred.
+  rt.create<Puntos>(240 - 52.5, 250);
+  rt.create<Indicador>(240, 360);
+  rt.create<recargar>(150, 600);
+  rt.create<Menu>(330, 600);
 }
 
 }  // namespace
 
 std::vector<ScreenDef> game_screens() {
   std::vector<ScreenDef> screens;
-  screens.push_back({"room1", [](Context& ctx) { enter_menu(ctx, "Menu1"); }});
-  screens.push_back({"Menu2", [](Context& ctx) { enter_menu(ctx, "Menu2"); }});
+  screens.push_back({"room1", enter_first_menu});
+  screens.push_back({"Menu2", enter_second_menu});
   screens.push_back({"room3", [](Context& ctx) {
                        ctx.g.Room = "Juego";
                        room0(ctx);
                        ctx.rt.create<Atras>(0, 0);
                      }});
-  screens.push_back({"RoomResumen", [](Context& ctx) {
-                       ctx.draw.set_alpha(1);
-                       ctx.g.Room = "Resumen";
-                       ctx.rt.create<Atras>(0, 0);
-                     }});
+  screens.push_back({"RoomResumen", enter_results});
   return screens;
 }
 

@@ -1,5 +1,7 @@
 #include "play/start3d.h"
 
+#include <string>
+
 #include "engine/context.h"
 #include "engine/runtime.h"
 #include "game/draw_mode.h"
@@ -9,6 +11,7 @@
 #include "play/scenery.h"
 #include "songs/chart_loader.h"
 #include "songs/song_table.h"
+#include "store/best_hits_store.h"
 
 namespace trastes {
 namespace {
@@ -62,6 +65,7 @@ void Start3d::on_step(Context& ctx) {
 }
 
 void Start3d::on_screen_end(Context& ctx) {
+  ctx.store.best_hits_update(std::to_string(ctx.g.Cancion), ctx.g.ContadorAciertos);
   switch_3d_mode_off(ctx.draw);
   ctx.rt.remove_all(type_id(ObjectType::Nota));
   ctx.rt.remove_all(type_id(ObjectType::Nota2));

@@ -102,7 +102,7 @@ TEST_F(Cli, BadScriptsAreRefusedBeforeAnyFrameWithTheirLine) {
       {"autoplay maybe\n", ":1: autoplay takes 'on' or 'off'"},
       {"frame-ms 0\n", ":1: frame-ms needs a length above 0 ms"},
       {"frames 2.5\n", ":1: '2.5' is not a whole number"},
-      {"select 3\n", ":1: unknown command 'select'"},
+      {"select 11\n", ":1: select takes a song number from 1 to 10"},
   };
   for (const Case& c : cases) {
     const Result r = run("--headless --script " + script(c.text).string());

@@ -1,0 +1,93 @@
+#include "app/window_main.h"
+
+#include <SDL.h>
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/assets.h"
+#include "app/realtime_driver.h"
+#include "app/script_runner.h"
+#include "game/game.h"
+#include "platform/directory_files.h"
+#include "platform/gles/gles_renderer.h"
+#include "platform/headless/recording_ads.h"
+#include "platform/openal/openal_audio.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace trastes {
+namespace {
+
+std::filesystem::path executable_folder() {
+  char* base = SDL_GetBasePath();
+  if (!base) return std::filesystem::current_path();
+  std::filesystem::path folder(base);
+  SDL_free(base);
+  return folder;
+}
+
+}  // namespace
+
+int run_windowed(const Options& options) {
+  std::vector<ScriptCommand> script;
+  if (options.script) {
+    std::ifstream file(*options.script, std::ios::binary);
+    if (!file) {
+      std::cerr << "trastes: cannot read script " << *options.script << "\n";
+      return 2;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    auto parsed = parse_script(text.str(), {"room1", "Menu2", "room3", "RoomResumen"});
+    if (const auto* error = std::get_if<ScriptError>(&parsed)) {
+      std::cerr << "trastes: " << *options.script << ":" << error->line << ": " << error->reason
+                << "\n";
+      return 2;
+    }
+    script = std::get<std::vector<ScriptCommand>>(std::move(parsed));
+  }
+
+  const auto found = find_assets(options.assets, executable_folder());
+  if (const auto* missing = std::get_if<MissingAsset>(&found)) {
+    std::cerr << "trastes: missing asset " << missing->file.string() << "\n";
+    return 2;
+  }
+  const std::filesystem::path assets = std::get<std::filesystem::path>(found);
+
+  try {
+    DisplaySize display{540, 972};
+    SdlWindow window("Trastes", display, options.fullscreen);
+    display = window.drawable_size();
+    GlesRenderer renderer(assets);
+    renderer.set_display_size(display);
+    OpenAlAudio audio(assets / "sounds", OpenAlAudio::Output::kDevice, game_sounds());
+    DirectoryFiles files(options.data_dir ? std::filesystem::path(*options.data_dir)
+                                          : SdlWindow::data_folder());
+    RecordingAds ads;
+    EventLog events = options.script
+                          ? EventLog([](const std::string& line) { std::cout << line << '\n'; })
+                          : EventLog();
+    Game game(Platform{renderer, audio, files, ads, display}, Settings{}, events, options.seed);
+    game.start(options.song);
+
+    SdlInput input;
+    RealtimeDriver driver(window, renderer, input, display);
+    if (options.script) {
+      ScriptRunner runner(game, driver, events, display);
+      const RunEnd end = runner.run(script);
+      std::cout.flush();
+      return end == RunEnd::kError ? 1 : 0;
+    }
+    while (driver.run(game, {}, driver.next_elapsed_us(game.runtime().frame_rate()), false) ==
+           FrameOutcome::kRunning) {
+    }
+    return 0;
+  } catch (const std::exception& e) {
+    std::cerr << "trastes: " << e.what() << "\n";
+    return 2;
+  }
+}
+
+}  // namespace trastes

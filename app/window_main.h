@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/options.h"
+
+namespace trastes {
+
+/// Runs the game in its window, with sound, from the first screen (or the chosen song); with a
+/// script, the script drives it on the real clock. Returns the exit status.
+int run_windowed(const Options& options);
+
+}  // namespace trastes

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace trastes {
+
+/// Image assets of the menus and the results screen, by number, with their size in plane units.
+/// An object showing one of them answers touches over the whole image.
+struct ImageAsset {
+  int number;
+  double width;
+  double height;
+};
+
+/// The tile of song `song` (1 to 10).
+constexpr ImageAsset tile_image(int song) { return {song, 200, 100}; }
+inline constexpr ImageAsset kArrowImage{11, 80, 120};   ///< points right; mirrored for left
+inline constexpr ImageAsset kMenuImage{12, 120, 120};   ///< back to the first menu
+inline constexpr ImageAsset kCloseImage{13, 60, 60};    ///< closes the game
+inline constexpr ImageAsset kRetryImage{14, 120, 120};  ///< plays the song again
+
+}  // namespace trastes

@@ -1,0 +1,28 @@
+#include "game/navigation.h"
+
+#include "engine/context.h"
+#include "engine/runtime.h"
+#include "game/draw_mode.h"
+#include "game/globals.h"
+
+namespace trastes {
+
+void FlechaDerecha::on_held(Context& ctx) { ctx.rt.goto_next(); }
+
+void FlechaIzquierda::on_create(Context&) { x_scale = -1; }
+
+void FlechaIzquierda::on_held(Context& ctx) { ctx.rt.goto_previous(); }
+
+void Menu::on_press(Context& ctx) { ctx.rt.goto_screen("room1"); }
+
+void Cerrar::on_held(Context& ctx) { ctx.rt.end_game(); }
+
+void recargar::on_held(Context& ctx) {
+  switch_3d_mode_on(ctx.draw);
+  ctx.g.ContadorAciertos = 0;
+  ctx.g.AvanceAcierto = kBarStart;
+  ctx.g.Avance = kBarStart;
+  ctx.rt.goto_screen("room3");
+}
+
+}  // namespace trastes

@@ -1,0 +1,129 @@
+#include "platform/sdl/sdl_input.h"
+
+namespace trastes {
+
+std::optional<int> lane_of_key(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_z:
+    case SDLK_LEFT:
+    case SDLK_1:
+      return 0;
+    case SDLK_x:
+    case SDLK_DOWN:
+    case SDLK_2:
+      return 1;
+    case SDLK_c:
+    case SDLK_RIGHT:
+    case SDLK_3:
+      return 2;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<int> SdlInput::free_device() const {
+  for (int d = 0; d < kTouchDevices; ++d) {
+    if (!devices_[static_cast<std::size_t>(d)]) return d;
+  }
+  return std::nullopt;
+}
+
+std::optional<int> SdlInput::device_of(Owner::Kind kind, std::int64_t id) const {
+  for (int d = 0; d < kTouchDevices; ++d) {
+    const auto& owner = devices_[static_cast<std::size_t>(d)];
+    if (owner && owner->kind == kind && owner->id == id) return d;
+  }
+  return std::nullopt;
+}
+
+void SdlInput::down(int device, Owner owner, double x, double y, TouchSpace space) {
+  devices_[static_cast<std::size_t>(device)] = owner;
+  pending_.touches.push_back({device, TouchChange::Kind::kDown, x, y, space});
+}
+
+void SdlInput::up(int device, double x, double y, TouchSpace space) {
+  devices_[static_cast<std::size_t>(device)].reset();
+  pending_.touches.push_back({device, TouchChange::Kind::kUp, x, y, space});
+}
+
+bool SdlInput::handle(const SDL_Event& e, DisplaySize display) {
+  using Kind = Owner::Kind;
+  const auto finger_px = [&](float fx, float fy) {
+    return std::array<double, 2>{fx * display.width_px, fy * display.height_px};
+  };
+  switch (e.type) {
+    case SDL_QUIT:
+      return true;
+    case SDL_FINGERDOWN: {
+      const auto device = free_device();
+      if (!device) break;  // a fifth finger is not seen
+      const auto p = finger_px(e.tfinger.x, e.tfinger.y);
+      down(*device, {Kind::kFinger, static_cast<std::int64_t>(e.tfinger.fingerId)}, p[0], p[1],
+           TouchSpace::kDisplayPixels);
+      break;
+    }
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const auto device = device_of(Kind::kFinger, static_cast<std::int64_t>(e.tfinger.fingerId));
+      if (!device) break;
+      const auto p = finger_px(e.tfinger.x, e.tfinger.y);
+      if (e.type == SDL_FINGERUP) {
+        up(*device, p[0], p[1], TouchSpace::kDisplayPixels);
+      } else {
+        pending_.touches.push_back(
+            {*device, TouchChange::Kind::kMove, p[0], p[1], TouchSpace::kDisplayPixels});
+      }
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+      // Touches come again as mouse events; they were read as touches already.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (devices_[0]) break;  // the mouse is device 0, when no finger holds it
+      down(0, {Kind::kMouse, 0}, e.button.x, e.button.y, TouchSpace::kDisplayPixels);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !device_of(Kind::kMouse, 0)) break;
+      pending_.touches.push_back({0, TouchChange::Kind::kMove, double(e.motion.x),
+                                  double(e.motion.y), TouchSpace::kDisplayPixels});
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (device_of(Kind::kMouse, 0)) {
+        up(0, e.button.x, e.button.y, TouchSpace::kDisplayPixels);
+      }
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Keycode key = e.key.keysym.sym;
+      if (key == SDLK_BACKSPACE || key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+        if (!e.key.repeat) pending_.back_key = true;
+        break;
+      }
+      const auto lane = lane_of_key(key);
+      if (!lane || e.key.repeat || device_of(Kind::kKey, *lane)) break;
+      const auto device = free_device();
+      if (!device) break;
+      down(*device, {Kind::kKey, *lane}, kLaneKeyX[static_cast<std::size_t>(*lane)], kLaneKeyY,
+           TouchSpace::kScenePlane);
+      break;
+    }
+    case SDL_KEYUP: {
+      const auto lane = lane_of_key(e.key.keysym.sym);
+      if (!lane) break;
+      if (const auto device = device_of(Kind::kKey, *lane)) {
+        up(*device, kLaneKeyX[static_cast<std::size_t>(*lane)], kLaneKeyY, TouchSpace::kScenePlane);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return false;
+}
+
+InputFrame SdlInput::take() {
+  InputFrame out = std::move(pending_);
+  pending_ = {};
+  return out;
+}
+
+}  // namespace trastes

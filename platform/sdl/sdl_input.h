@@ -1,0 +1,48 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "platform/display.h"
+#include "platform/input.h"
+
+namespace trastes {
+
+/// Turns the desktop's events into the game's input: fingers on devices 0 to 3 in the order they
+/// go down (further fingers are ignored), the mouse as device 0, the back key from Backspace,
+/// Escape and the system back button, and a key per lane that holds a touch on that lane's
+/// target. Touches that SDL also reports as mouse events are read once, as touches.
+class SdlInput {
+ public:
+  /// Scene point each lane key holds down: the lanes' targets.
+  static constexpr double kLaneKeyY = 720;
+  static constexpr std::array<double, 3> kLaneKeyX{96, 240, 384};
+
+  /// Takes one event; returns true when it asks the game to close.
+  bool handle(const SDL_Event& event, DisplaySize display);
+
+  /// The input gathered since the last call, for the next frame.
+  InputFrame take();
+
+ private:
+  /// Where a device is in use, and by what.
+  struct Owner {
+    enum class Kind { kFinger, kMouse, kKey } kind;
+    std::int64_t id;  // finger id, or key lane
+  };
+  std::optional<int> free_device() const;
+  std::optional<int> device_of(Owner::Kind kind, std::int64_t id) const;
+  void down(int device, Owner owner, double x, double y, TouchSpace space);
+  void up(int device, double x, double y, TouchSpace space);
+
+  std::array<std::optional<Owner>, kTouchDevices> devices_{};
+  InputFrame pending_;
+};
+
+/// The lane (0 to 2) a key plays, if any: Z X C, the arrow keys Left Down Right, or 1 2 3.
+std::optional<int> lane_of_key(SDL_Keycode key);
+
+}  // namespace trastes

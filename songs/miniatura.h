@@ -1,0 +1,46 @@
+#pragma once
+
+#include "game/image_object.h"
+#include "game/object_type.h"
+
+namespace trastes {
+
+/// A song's tile on a menu: its picture with a bar of the song's best hit count above it, scaled
+/// by the song's own declared note count; a press selects the song.
+class SongTile : public ImageObject {
+ public:
+  SongTile(int song, double notas);
+
+  void on_create(Context& ctx) override;
+  void on_screen_start(Context& ctx) override;
+  void on_draw(Context& ctx) override;
+  void on_press(Context& ctx) override;
+
+  const int song;         ///< the tile's song, also its section in the store
+  const double notas;     ///< the song's declared note count
+  double Pixeles = 200;   ///< full length of the bar, pixels
+  double ValorNota = 0;   ///< bar length per hit, pixels
+  double avance = 0;      ///< the song's best hit count, read when the screen starts
+  double bar_length = 0;  ///< pixels, ValorNota × avance
+};
+
+/// The tile of song `Song`, of object type `Type`.
+template <int Song, ObjectType Type, int Notas>
+class Tile final : public SongTile {
+ public:
+  static constexpr TypeId kType = type_id(Type);
+  Tile() : SongTile(Song, Notas) {}
+};
+
+using Miniatura = Tile<1, ObjectType::Miniatura, 127>;
+using Miniatura2 = Tile<2, ObjectType::Miniatura2, 186>;
+using Miniatura3 = Tile<3, ObjectType::Miniatura3, 174>;
+using Miniatura4 = Tile<4, ObjectType::Miniatura4, 274>;
+using Miniatura5 = Tile<5, ObjectType::Miniatura5, 289>;
+using Miniatura6 = Tile<6, ObjectType::Miniatura6, 566>;
+using Miniatura7 = Tile<7, ObjectType::Miniatura7, 384>;
+using Miniatura8 = Tile<8, ObjectType::Miniatura8, 347>;
+using Miniatura9 = Tile<9, ObjectType::Miniatura9, 306>;
+using Miniatura10 = Tile<10, ObjectType::Miniatura10, 210>;
+
+}  // namespace trastes

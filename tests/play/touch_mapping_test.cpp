@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "platform/projection.h"
+#include "tests/support/game_fixture.h"
+
+namespace trastes {
+namespace {
+
+using testing::GameFixture;
+
+const DisplaySize kDisplays[] = {{540, 972}, {1080, 1920}, {768, 1024}, {1920, 1080}};
+
+TEST(TouchMapping, PointWhereANoteIsDrawnMapsBackIntoItsFootprint) {
+  for (const DisplaySize size : kDisplays) {
+    GameFixture f(1);
+    f.display = size;
+    f.frame();  // the camera is set by the first draw
+    ASSERT_TRUE(f.game.drawing().perspective_view());
+    for (const double lane_x : {96.0, 240.0, 384.0}) {
+      for (const double z : {0.0, 15.0}) {  // the note's foot and its top face
+        const auto px = project_to_display(f.game.drawing().camera(), {lane_x, 700, z}, size);
+        ASSERT_TRUE(px.has_value());
+        EXPECT_GE((*px)[0], 0);
+        EXPECT_LT((*px)[0], size.width_px);
+        const Point p = f.game.display_to_plane((*px)[0], (*px)[1]);
+        EXPECT_NEAR(p.x, lane_x, 45) << size.width_px << "x" << size.height_px << " z " << z;
+        EXPECT_NEAR(p.y, 700, 45) << size.width_px << "x" << size.height_px << " z " << z;
+      }
+    }
+    // Lane 1 is shown on the left.
+    const auto left = project_to_display(f.game.drawing().camera(), {96, 700, 0}, size);
+    const auto right = project_to_display(f.game.drawing().camera(), {384, 700, 0}, size);
+    EXPECT_LT((*left)[0], (*right)[0]);
+  }
+}
+
+TEST(TouchMapping, FlatScreensMapTheDisplayLinearlyOntoThePlane) {
+  GameFixture f(0);  // the first menu
+  f.frame();
+  // 1080 x 1920 is a little wider than the plane: the plane is scaled by 1920 / 864 and shown
+  // 1066.67 wide, with bars of 6.67 pixels left and right.
+  f.display = {1080, 1920};
+  const double bar = (1080 - 480 * 1920 / 864.0) / 2;
+  const Point centre = f.game.display_to_plane(540, 960);
+  EXPECT_NEAR(centre.x, 240, 1e-9);
+  EXPECT_NEAR(centre.y, 432, 1e-9);
+  const Point top_left = f.game.display_to_plane(bar, 0);
+  EXPECT_NEAR(top_left.x, 0, 1e-9);
+  EXPECT_NEAR(top_left.y, 0, 1e-9);
+  const Point bottom_right = f.game.display_to_plane(1080 - bar, 1920);
+  EXPECT_NEAR(bottom_right.x, 480, 1e-9);
+  EXPECT_NEAR(bottom_right.y, 864, 1e-9);
+}
+
+TEST(TouchMapping, ScreenTapOnADrawnNoteHitsIt) {
+  GameFixture f(3);
+  f.display = {768, 1024};
+  LaneNote* note = nullptr;
+  ASSERT_TRUE(f.run_until([&] {
+    note = f.next_note(3);
+    return note && note->y + 20 > 660;
+  }));
+  const auto px = project_to_display(f.game.drawing().camera(), {384, note->y + 20, 15}, f.display);
+  InputFrame tap;
+  tap.touches.push_back(
+      {2, TouchChange::Kind::kDown, (*px)[0], (*px)[1], TouchSpace::kDisplayPixels});
+  f.frame(tap);
+  EXPECT_EQ(f.g().ContadorAciertos, 1);
+}
+
+}  // namespace
+}  // namespace trastes
