@@ -2,12 +2,11 @@
 
 #include <SDL.h>
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/assets.h"
 #include "app/realtime_driver.h"
+#include "app/script_file.h"
 #include "app/script_runner.h"
 #include "game/game.h"
 #include "platform/directory_files.h"
@@ -33,20 +32,9 @@ std::filesystem::path executable_folder() {
 int run_windowed(const Options& options) {
   std::vector<ScriptCommand> script;
   if (options.script) {
-    std::ifstream file(*options.script, std::ios::binary);
-    if (!file) {
-      std::cerr << "trastes: cannot read script " << *options.script << "\n";
-      return 2;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    auto parsed = parse_script(text.str(), {"room1", "Menu2", "room3", "RoomResumen"});
-    if (const auto* error = std::get_if<ScriptError>(&parsed)) {
-      std::cerr << "trastes: " << *options.script << ":" << error->line << ": " << error->reason
-                << "\n";
-      return 2;
-    }
-    script = std::get<std::vector<ScriptCommand>>(std::move(parsed));
+    auto loaded = load_script_file(*options.script);
+    if (!loaded) return 2;
+    script = std::move(*loaded);
   }
 
   const auto found = find_assets(options.assets, executable_folder());

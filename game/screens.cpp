@@ -19,33 +19,28 @@ constexpr double kTileX = 240;
 constexpr double kFirstTileY = 170;
 constexpr double kTileSpacing = 150;
 
-void enter_menu(Context& ctx, const char* tag) {
+// A menu: its tag and resets on entry, the back key, five tiles, an arrow to the other menu and
+// the close button.
+template <class Arrow, class... Tiles>
+void enter_menu(Context& ctx, const char* tag, double arrow_x) {
   ctx.g.Room = tag;
   menu_reset(ctx.g);
-}
-
-template <class... Tiles>
-void place_tiles(Runtime& rt) {
+  Runtime& rt = ctx.rt;
+  rt.create<Atras>(0, 0);
   double y = kFirstTileY;
   ((rt.create<Tiles>(kTileX, y), y += kTileSpacing), ...);
+  rt.create<Arrow>(arrow_x, 470);
+  rt.create<Cerrar>(440, 40);
 }
 
 void enter_first_menu(Context& ctx) {
-  enter_menu(ctx, "Menu1");
-  Runtime& rt = ctx.rt;
-  rt.create<Atras>(0, 0);
-  place_tiles<Miniatura, Miniatura2, Miniatura3, Miniatura4, Miniatura5>(rt);
-  rt.create<FlechaDerecha>(425, 470);
-  rt.create<Cerrar>(440, 40);
+  enter_menu<FlechaDerecha, Miniatura, Miniatura2, Miniatura3, Miniatura4, Miniatura5>(ctx, "Menu1",
+                                                                                       425);
 }
 
 void enter_second_menu(Context& ctx) {
-  enter_menu(ctx, "Menu2");
-  Runtime& rt = ctx.rt;
-  rt.create<Atras>(0, 0);
-  place_tiles<Miniatura6, Miniatura7, Miniatura8, Miniatura9, Miniatura10>(rt);
-  rt.create<FlechaIzquierda>(55, 470);
-  rt.create<Cerrar>(440, 40);
+  enter_menu<FlechaIzquierda, Miniatura6, Miniatura7, Miniatura8, Miniatura9, Miniatura10>(
+      ctx, "Menu2", 55);
 }
 
 void enter_results(Context& ctx) {
@@ -73,6 +68,12 @@ std::vector<ScreenDef> game_screens() {
                      }});
   screens.push_back({"RoomResumen", enter_results});
   return screens;
+}
+
+std::vector<std::string> screen_names() {
+  std::vector<std::string> names;
+  for (const ScreenDef& screen : game_screens()) names.push_back(screen.name);
+  return names;
 }
 
 }  // namespace trastes

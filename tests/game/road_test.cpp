@@ -19,13 +19,6 @@ std::unique_ptr<MemoryFiles> store_with(const std::string& text) {
   return files;
 }
 
-RunEnd run_script(GameFixture& f, const std::string& script) {
-  auto parsed = parse_script(script, {"room1", "Menu2", "room3", "RoomResumen"});
-  if (auto* e = std::get_if<ScriptError>(&parsed)) ADD_FAILURE() << e->line << ": " << e->reason;
-  ScriptRunner runner(f.game, f.driver, f.events, f.display);
-  return runner.run(std::get<std::vector<ScriptCommand>>(parsed));
-}
-
 // The green fills drawn in the last frame: their left and right x.
 std::vector<std::pair<double, double>> green_fills(const GameFixture& f) {
   std::vector<std::pair<double, double>> fills;
@@ -40,9 +33,8 @@ std::vector<std::pair<double, double>> green_fills(const GameFixture& f) {
 TEST(Road, FromTheMenuThroughASongToTheResultsAndBack) {
   GameFixture f(0);
   EXPECT_EQ(f.g().Room, "Menu1");
-  ASSERT_EQ(run_script(f,
-                       "frames 2\nselect 3\nautoplay on\nuntil RoomResumen\nautoplay off\n"
-                       "state\nstore\ntap 0 330 600\nframes 3\n"),
+  ASSERT_EQ(f.run_script("frames 2\nselect 3\nautoplay on\nuntil RoomResumen\nautoplay off\n"
+                         "state\nstore\ntap 0 330 600\nframes 3\n"),
             RunEnd::kScript);
   const auto state = f.events_of("state");
   ASSERT_EQ(state.size(), 1u);
@@ -65,9 +57,8 @@ TEST(Road, FromTheMenuThroughASongToTheResultsAndBack) {
 
 TEST(Road, RetryPlaysTheSameSongAgainFromItsStart) {
   GameFixture f(6);
-  ASSERT_EQ(run_script(f,
-                       "autoplay on\nseconds 20\nautoplay off\nuntil RoomResumen\n"
-                       "touch 1 150 600\nframes 1\nlift 1\nframes 1\n"),
+  ASSERT_EQ(f.run_script("autoplay on\nseconds 20\nautoplay off\nuntil RoomResumen\n"
+                         "touch 1 150 600\nframes 1\nlift 1\nframes 1\n"),
             RunEnd::kScript);
   EXPECT_EQ(f.game.runtime().screen(), "room3");
   EXPECT_EQ(f.g().Cancion, 6);
@@ -111,7 +102,7 @@ TEST(Road, BackKeyAfterTwelveHitsStoresThemOverABestOfTen) {
 
 TEST(Road, BackKeyOnTheResultsGoesToTheFirstMenuWithoutWritingAgain) {
   GameFixture f(1);
-  ASSERT_EQ(run_script(f, "autoplay on\nuntil RoomResumen\nback\nframes 1\n"), RunEnd::kScript);
+  ASSERT_EQ(f.run_script("autoplay on\nuntil RoomResumen\nback\nframes 1\n"), RunEnd::kScript);
   EXPECT_EQ(f.game.runtime().screen(), "room1");
   EXPECT_EQ(f.events_of("store_write").size(), 1u);
 }
@@ -121,13 +112,13 @@ TEST(Road, BackKeyOnEitherMenuEndsTheGame) {
                              "touch 0 425 470\nframes 1\nlift 0\nframes 1\n"
                              "back\nframes 1\n"}) {
     GameFixture f(0);
-    EXPECT_EQ(run_script(f, script), RunEnd::kGameEnded) << script;
+    EXPECT_EQ(f.run_script(script), RunEnd::kGameEnded) << script;
   }
 }
 
 TEST(Road, ArrowsPageBetweenTheMenusAndTheLeftOneIsMirrored) {
   GameFixture f(0);
-  ASSERT_EQ(run_script(f, "touch 0 425 470\nframes 1\nlift 0\nframes 1\n"), RunEnd::kScript);
+  ASSERT_EQ(f.run_script("touch 0 425 470\nframes 1\nlift 0\nframes 1\n"), RunEnd::kScript);
   EXPECT_EQ(f.game.runtime().screen(), "Menu2");
   EXPECT_EQ(f.g().Room, "Menu2");
   const auto& c = f.renderer.commands();
@@ -136,13 +127,13 @@ TEST(Road, ArrowsPageBetweenTheMenusAndTheLeftOneIsMirrored) {
   });
   ASSERT_NE(arrow, c.end());
   EXPECT_EQ(arrow->b.x, -1) << "drawn mirrored from the first frame";
-  ASSERT_EQ(run_script(f, "tap 0 40 470\nframes 2\n"), RunEnd::kScript);
+  ASSERT_EQ(f.run_script("tap 0 40 470\nframes 2\n"), RunEnd::kScript);
   EXPECT_EQ(f.game.runtime().screen(), "room1");
 }
 
 TEST(Road, CloseButtonEndsTheGame) {
   GameFixture f(0);
-  EXPECT_EQ(run_script(f, "tap 0 440 40\nframes 2\n"), RunEnd::kGameEnded);
+  EXPECT_EQ(f.run_script("tap 0 440 40\nframes 2\n"), RunEnd::kGameEnded);
 }
 
 TEST(Tiles, BarsAreScaledByEachSongsOwnDeclaredCount) {

@@ -10,19 +10,11 @@ namespace {
 
 using testing::GameFixture;
 
-// Runs `script` against a fixture's game and returns how the run ended.
-RunEnd run_script(GameFixture& f, const std::string& script) {
-  auto parsed = parse_script(script, {"room1", "Menu2", "room3", "RoomResumen"});
-  EXPECT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(parsed));
-  ScriptRunner runner(f.game, f.driver, f.events, f.display);
-  return runner.run(std::get<std::vector<ScriptCommand>>(parsed));
-}
-
 TEST(SongRun, AutoplayHitsEveryNoteOfEachChart) {
   const int expected_hits[] = {122, 185, 174, 276, 289, 566, 384, 347, 306, 208};
   for (int song = 1; song <= kSongCount; ++song) {
     GameFixture f(song);
-    EXPECT_EQ(run_script(f, "autoplay on\nuntil RoomResumen 20000\n"), RunEnd::kScript);
+    EXPECT_EQ(f.run_script("autoplay on\nuntil RoomResumen 20000\n"), RunEnd::kScript);
     EXPECT_EQ(f.events_of("hit").size(), static_cast<std::size_t>(expected_hits[song - 1]))
         << "song " << song;
     EXPECT_EQ(f.events_of("miss").size(), 0u) << "song " << song;

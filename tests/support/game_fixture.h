@@ -1,11 +1,15 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/headless_game.h"
+#include "app/script_runner.h"
+#include "game/screens.h"
 #include "platform/headless/memory_files.h"
 #include "play/nota.h"
 
@@ -70,6 +74,17 @@ class GameFixture {
       if (l.find(key) != std::string::npos) out.push_back(l);
     }
     return out;
+  }
+
+  /// Runs the commands of `script` against the game, as a script file would.
+  RunEnd run_script(const std::string& script) {
+    auto parsed = parse_script(script, screen_names());
+    if (const auto* e = std::get_if<ScriptError>(&parsed)) {
+      ADD_FAILURE() << "script line " << e->line << ": " << e->reason;
+      return RunEnd::kError;
+    }
+    ScriptRunner runner(game, driver, events, display);
+    return runner.run(std::get<std::vector<ScriptCommand>>(parsed));
   }
 
   Globals& g() { return game.globals(); }
