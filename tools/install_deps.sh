@@ -6,6 +6,7 @@ packages=(
   cmake g++ make pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev libstb-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()

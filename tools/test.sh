@@ -6,3 +6,5 @@ tools/install_deps.sh
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$(nproc)"
 ctest --preset dev -j "$(nproc)"
+# The INI parser meets random bytes for a bounded time.
+tests/fuzz/run_fuzz.sh 20
