@@ -6,6 +6,9 @@ packages=(
   cmake g++ make pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev libstb-dev
+  libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
+  libopenal-dev libvorbis-dev fonts-dejavu-core
+  xvfb xauth
   clang libclang-rt-14-dev
 )
 
