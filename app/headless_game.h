@@ -17,7 +17,8 @@ namespace trastes {
 /// the recording ad network, a fixed display and `files` for the store.
 class HeadlessGame {
  public:
-  HeadlessGame(std::unique_ptr<Files> files, EventLog::Sink sink, std::uint64_t seed);
+  HeadlessGame(std::unique_ptr<Files> files, EventLog::Sink sink, std::uint64_t seed,
+               Settings settings = {});
 
   /// Runs one frame of the current screen's period, or of `elapsed_us` when given.
   FrameOutcome frame(const InputFrame& input = {}, std::optional<std::int64_t> elapsed_us = {});

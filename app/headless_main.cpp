@@ -10,7 +10,7 @@
 #include "platform/headless/memory_files.h"
 
 namespace trastes {
-int run_headless(const Options& options) {
+int run_headless(const Options& options, const Settings& settings) {
   const auto script = load_script_file(*options.script);
   if (!script) return 2;
 
@@ -21,7 +21,8 @@ int run_headless(const Options& options) {
     files = std::make_unique<MemoryFiles>();
   }
   HeadlessGame h(
-      std::move(files), [](const std::string& line) { std::cout << line << '\n'; }, options.seed);
+      std::move(files), [](const std::string& line) { std::cout << line << '\n'; }, options.seed,
+      settings);
   h.game.start(options.song);
   ScriptRunner runner(h.game, h.driver, h.events, h.display);
   const RunEnd end = runner.run(*script);

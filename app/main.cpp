@@ -4,6 +4,7 @@
 
 #include "app/headless_main.h"
 #include "app/options.h"
+#include "app/settings_source.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
@@ -19,7 +20,13 @@ int main(int argc, char** argv) {
     std::cout << trastes::usage();
     return 0;
   }
-  if (options.headless) return trastes::run_headless(options);
+  const auto settings = trastes::load_settings(trastes::process_environment);
+  if (const auto* problem = std::get_if<std::string>(&settings)) {
+    std::cerr << "trastes: " << *problem << "\n";
+    return 2;
+  }
+  const auto& s = std::get<trastes::Settings>(settings);
+  if (options.headless) return trastes::run_headless(options, s);
   std::cerr << "trastes: this build has no window yet; run it with --headless --script FILE\n";
   return 2;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ads/ad_objects.h"
 #include "game/atras.h"
 #include "game/navigation.h"
 #include "game/screens.h"
@@ -35,6 +36,7 @@ Game::Game(Platform platform, Settings settings, EventLog& events, std::uint64_t
       events_(events),
       drawing_(platform.renderer),
       audio_(platform.audio, events),
+      ads_(platform.ads, events),
       store_(platform.files,
              [&events](std::string_view section, double aciertos) {
                if (events.enabled()) {
@@ -45,7 +47,7 @@ Game::Game(Platform platform, Settings settings, EventLog& events, std::uint64_t
              }),
       random_(seed),
       runtime_(game_screens()),
-      context_{runtime_, globals_, drawing_, audio_,           platform.ads,
+      context_{runtime_, globals_, drawing_, audio_,           ads_,
                store_,   events,   random_,  platform.display, settings_} {
   register_types();
   runtime_.attach(context_);
@@ -99,6 +101,10 @@ void Game::register_types() {
   add<Miniatura10>(rt, "Miniatura10");
   add<Puntos>(rt, "Puntos");
   add<Indicador>(rt, "Indicador");
+  add<Control_Ini>(rt, "Control_Ini");
+  add<Cargar_Inter>(rt, "Cargar_Inter");
+  add<Crear_Inter>(rt, "Crear_Inter");
+  add<Agregar_Banner>(rt, "Agregar_Banner");
 }
 
 void Game::start(int song) {

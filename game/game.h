@@ -8,6 +8,7 @@
 #include "engine/context.h"
 #include "engine/drawing.h"
 #include "engine/event_log.h"
+#include "engine/logged_ads.h"
 #include "engine/logged_audio.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
@@ -69,6 +70,7 @@ class Game {
   Globals globals_;
   Drawing drawing_;
   LoggedAudio audio_;
+  LoggedAds ads_;
   BestHitsStore store_;
   Random random_;
   Runtime runtime_;

@@ -1,5 +1,6 @@
 #include "game/screens.h"
 
+#include "ads/ad_objects.h"
 #include "engine/context.h"
 #include "game/atras.h"
 #include "game/globals.h"
@@ -22,25 +23,28 @@ constexpr double kTileSpacing = 150;
 // A menu: its tag and resets on entry, the back key, five tiles, an arrow to the other menu and
 // the close button.
 template <class Arrow, class... Tiles>
-void enter_menu(Context& ctx, const char* tag, double arrow_x) {
+void enter_menu(Context& ctx, const char* tag, double arrow_x, bool starts_ads) {
   ctx.g.Room = tag;
   menu_reset(ctx.g);
   Runtime& rt = ctx.rt;
+  // The ad network starts with the game's first screen, before the banner is added.
+  if (starts_ads) rt.create<Control_Ini>(0, 0);
   rt.create<Atras>(0, 0);
   double y = kFirstTileY;
   ((rt.create<Tiles>(kTileX, y), y += kTileSpacing), ...);
   rt.create<Arrow>(arrow_x, 470);
   rt.create<Cerrar>(440, 40);
+  rt.create<Agregar_Banner>(0, 0);
 }
 
 void enter_first_menu(Context& ctx) {
   enter_menu<FlechaDerecha, Miniatura, Miniatura2, Miniatura3, Miniatura4, Miniatura5>(ctx, "Menu1",
-                                                                                       425);
+                                                                                       425, true);
 }
 
 void enter_second_menu(Context& ctx) {
   enter_menu<FlechaIzquierda, Miniatura6, Miniatura7, Miniatura8, Miniatura9, Miniatura10>(
-      ctx, "Menu2", 55);
+      ctx, "Menu2", 55, false);
 }
 
 void enter_results(Context& ctx) {
@@ -53,6 +57,8 @@ void enter_results(Context& ctx) {
   rt.create<Indicador>(240, 360);
   rt.create<recargar>(150, 600);
   rt.create<Menu>(330, 600);
+  // The interstitial loaded during the song is shown here, never during play.
+  rt.create<Crear_Inter>(0, 0);
 }
 
 }  // namespace
@@ -65,6 +71,7 @@ std::vector<ScreenDef> game_screens() {
                        ctx.g.Room = "Juego";
                        room0(ctx);
                        ctx.rt.create<Atras>(0, 0);
+                       ctx.rt.create<Cargar_Inter>(0, 0);
                      }});
   screens.push_back({"RoomResumen", enter_results});
   return screens;
