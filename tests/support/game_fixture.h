@@ -48,6 +48,15 @@ class GameFixture {
     }
     return out;
   }
+  /// Live notes of all three lanes.
+  std::vector<LaneNote*> all_notes() const {
+    std::vector<LaneNote*> out;
+    for (int lane = 1; lane <= 3; ++lane) {
+      const auto some = notes(lane);
+      out.insert(out.end(), some.begin(), some.end());
+    }
+    return out;
+  }
   /// The judged note of `lane` nearest the hit line from above: the next to arrive.
   LaneNote* next_note(int lane) const {
     LaneNote* best = nullptr;
