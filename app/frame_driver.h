@@ -23,6 +23,9 @@ class FrameDriver {
   virtual std::int64_t now_us() const = 0;
   /// The last frame's draw calls as a JSON array, or "[]" where they are not recorded.
   virtual std::string draws_json() const = 0;
+  /// Pauses the game as when the window loses focus, for `seconds` of the clock: no frame runs,
+  /// the audio pauses, and the time counts for nothing once the game resumes.
+  virtual void pause(double seconds) = 0;
   /// Saves the last frame as a PNG; false with a reason on standard error where it cannot.
   virtual bool screenshot(const std::string& file) = 0;
 };

@@ -28,8 +28,15 @@ FrameOutcome HeadlessDriver::run(Game& game, const InputFrame& input, std::int64
   } else {
     ++rate_frames_;
   }
-  mixer_.set_time_us(now_us_);
+  mixer_.set_time_us(now_us_ - paused_us_);
   return game.frame(input, elapsed_us);
+}
+
+void HeadlessDriver::pause(double seconds) {
+  const auto us = std::llround(seconds * 1e6);
+  now_us_ += us;
+  paused_us_ += us;
+  rate_base_us_ += us;  // the next frame still lasts one period
 }
 
 bool HeadlessDriver::screenshot(const std::string& file) {

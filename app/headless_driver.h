@@ -19,11 +19,13 @@ class HeadlessDriver final : public FrameDriver {
   std::int64_t now_us() const override { return now_us_; }
   std::string draws_json() const override { return trastes::draws_json(renderer_.commands()); }
   bool screenshot(const std::string& file) override;
+  void pause(double seconds) override;
 
  private:
   RecordingRenderer& renderer_;
   VirtualMixer& mixer_;
   std::int64_t now_us_ = 0;
+  std::int64_t paused_us_ = 0;     // virtual time spent paused, which the sounds do not see
   int rate_ = 0;                   // frame rate the current run of periods uses
   std::int64_t rate_base_us_ = 0;  // when that run began
   std::int64_t rate_frames_ = 0;   // frames of that run so far

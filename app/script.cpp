@@ -59,6 +59,7 @@ constexpr Signature kCommands[] = {
     {"quit", Kind::kQuit, 0, 0},
     {"select", Kind::kSelect, 1, 1},
     {"store", Kind::kStore, 0, 0},
+    {"pause", Kind::kPause, 1, 1},
 };
 
 class LineParser {
@@ -85,6 +86,7 @@ class LineParser {
         if (!whole(1, 0, c.a)) return error_;
         break;
       case Kind::kSeconds:
+      case Kind::kPause:
         if (!real(1, 0, c.a)) return error_;
         break;
       case Kind::kUntil:

@@ -27,6 +27,7 @@ struct ScriptCommand {
     kQuit,
     kSelect,
     kStore,
+    kPause,
   };
   Kind kind = Kind::kFrames;
   int line = 0;      ///< line number in the file, from 1

@@ -186,6 +186,9 @@ bool ScriptRunner::execute(const ScriptCommand& c, RunEnd& end) {
       lift_after_next_.push_back(0);
       return true;
     }
+    case Kind::kPause:
+      driver_.pause(c.a);
+      return true;
     case Kind::kStore:
       events_.emit(events_.begin("store").raw("sections", store_json(game_.store().sections())));
       return true;

@@ -25,6 +25,22 @@ TEST(SongRun, AutoplayHitsEveryNoteOfEachChart) {
   }
 }
 
+TEST(SongRun, APauseInTheMiddleChangesNothingOfTheRun) {
+  const auto run = [](const std::string& pause) {
+    GameFixture f(5);
+    EXPECT_EQ(f.run_script("autoplay on\nseconds 40\n" + pause +
+                           "autoplay off\nseconds 15\n"
+                           "autoplay on\nuntil RoomResumen 20000\n"),
+              RunEnd::kScript);
+    return std::pair{f.events_of("hit").size(), f.events_of("miss").size()};
+  };
+  const auto plain = run("");
+  const auto paused = run("pause 10\n");
+  EXPECT_EQ(paused, plain);
+  EXPECT_GT(plain.second, 0u) << "the run has misses to compare";
+  EXPECT_GT(plain.first, 200u);
+}
+
 TEST(SongRun, UntouchedRunHitsNothingAndEveryNotePassesTheRemover) {
   GameFixture f(6);
   ASSERT_TRUE(f.run_until([&] { return f.game.runtime().screen() == "RoomResumen"; }));
