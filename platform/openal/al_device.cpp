@@ -1,0 +1,145 @@
+#include "platform/openal/al_device.h"
+
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+#include "platform/openal/silent_output.h"
+
+namespace trastes {
+namespace {
+
+ALCdevice* open_loopback_device() {
+  if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") == ALC_FALSE) {
+    throw std::runtime_error("OpenAL has no loopback output (ALC_SOFT_loopback)");
+  }
+  const auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+      alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  ALCdevice* device = open != nullptr ? open(nullptr) : nullptr;
+  if (device == nullptr) throw std::runtime_error("cannot open an OpenAL loopback output");
+  return device;
+}
+
+}  // namespace
+
+AlDevice::AlDevice(AudioOutput output, int loopback_channels) : output_(output) {
+  try {
+    open(loopback_channels);
+  } catch (...) {
+    close();
+    throw;
+  }
+  if (alIsExtensionPresent("AL_SOFT_source_latency") == AL_TRUE) {
+    get_source_i64_ =
+        reinterpret_cast<LPALGETSOURCEI64VSOFT>(alGetProcAddress("alGetSourcei64vSOFT"));
+  }
+}
+
+AlDevice::~AlDevice() { close(); }
+
+void AlDevice::open(int loopback_channels) {
+  switch (output_) {
+    case AudioOutput::kLoopback:
+      if (loopback_channels != 1 && loopback_channels != 2) {
+        throw std::invalid_argument("the loopback output has 1 or 2 channels");
+      }
+      open_loopback(loopback_channels);
+      break;
+    case AudioOutput::kNull:
+      open_silent();
+      break;
+    case AudioOutput::kDevice:
+      if (!open_default()) {
+        std::cerr << "trastes: no sound device could be opened; the game plays on in silence\n";
+        open_silent();
+      }
+      break;
+  }
+}
+
+void AlDevice::close() {
+  silent_.reset();
+  alcMakeContextCurrent(nullptr);
+  if (context_ != nullptr) alcDestroyContext(context_);
+  if (device_ != nullptr) alcCloseDevice(device_);
+  context_ = nullptr;
+  device_ = nullptr;
+}
+
+void AlDevice::open_loopback(int channels) {
+  device_ = open_loopback_device();
+  render_samples_ =
+      reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(device_, "alcRenderSamplesSOFT"));
+  const auto is_supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+      alcGetProcAddress(device_, "alcIsRenderFormatSupportedSOFT"));
+  const ALCint layout = channels == 1 ? ALC_MONO_SOFT : ALC_STEREO_SOFT;
+  if (render_samples_ == nullptr || is_supported == nullptr ||
+      is_supported(device_, kRateHz, layout, ALC_FLOAT_SOFT) == ALC_FALSE) {
+    throw std::runtime_error("the OpenAL loopback output cannot mix 48 kHz float samples");
+  }
+  channels_ = channels;
+  const ALCint attributes[] = {
+      ALC_FREQUENCY,  kRateHz, ALC_FORMAT_CHANNELS_SOFT, layout, ALC_FORMAT_TYPE_SOFT,
+      ALC_FLOAT_SOFT, 0};
+  make_current(attributes);
+}
+
+bool AlDevice::open_default() {
+  device_ = alcOpenDevice(nullptr);
+  if (device_ == nullptr) return false;
+  const ALCint attributes[] = {ALC_FREQUENCY, kRateHz, 0};
+  context_ = alcCreateContext(device_, attributes);
+  if (context_ != nullptr && alcMakeContextCurrent(context_) == ALC_TRUE) return true;
+  if (context_ != nullptr) alcDestroyContext(context_);
+  context_ = nullptr;
+  alcCloseDevice(device_);
+  device_ = nullptr;
+  return false;
+}
+
+void AlDevice::open_silent() {
+  // OpenAL Soft keeps the output driver it picked at its first call, so once the default device
+  // has failed its null driver can no longer be chosen by name or environment; a loopback device
+  // mixed on the wall clock stands in for it, the same on every platform.
+  open_loopback(1);
+  silent_ = std::make_unique<SilentOutput>(
+      [this](std::span<float> block) {
+        render_samples_(device_, block.data(), static_cast<ALCsizei>(block.size()));
+      },
+      kRateHz, 1);
+}
+
+void AlDevice::make_current(const ALCint* attributes) {
+  context_ = alcCreateContext(device_, attributes);
+  if (context_ == nullptr || alcMakeContextCurrent(context_) == ALC_FALSE) {
+    throw std::runtime_error("cannot create a 48 kHz OpenAL context");
+  }
+}
+
+void AlDevice::render(std::span<float> samples) {
+  if (output_ != AudioOutput::kLoopback) {
+    throw std::logic_error("only the loopback output renders into memory");
+  }
+  render_samples_(device_, samples.data(),
+                  static_cast<ALCsizei>(samples.size() / static_cast<std::size_t>(channels_)));
+}
+
+bool AlDevice::sample_offset_latency(ALuint source, std::int64_t& offset_samples,
+                                     std::int64_t& latency_ns) const {
+  if (get_source_i64_ == nullptr) return false;
+  ALint64SOFT values[2] = {0, 0};
+  get_source_i64_(source, AL_SAMPLE_OFFSET_LATENCY_SOFT, values);
+  // The offset is fixed-point 32.32 samples.
+  offset_samples = values[0] >> 32;
+  latency_ns = values[1];
+  return true;
+}
+
+std::optional<double> AlDevice::latency_s(ALuint source) const {
+  std::int64_t offset = 0;
+  std::int64_t latency_ns = 0;
+  if (!sample_offset_latency(source, offset, latency_ns)) return std::nullopt;
+  return static_cast<double>(latency_ns) * 1e-9;
+}
+
+}  // namespace trastes

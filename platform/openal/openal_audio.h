@@ -1,0 +1,72 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <thread>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/openal/audio_output.h"
+
+namespace trastes {
+
+class AlDevice;
+class Voice;
+
+/// The game's audio on OpenAL: sound N is the file N.ogg of a folder, streamed as it plays.
+class OpenAlAudio final : public Audio {
+ public:
+  /// Where the mix goes.
+  using Output = AudioOutput;
+  /// Sounds that can play at once; past that, the lowest priority yields.
+  static constexpr int kVoices = 16;
+
+  /// Opens `output` and checks that every one of `sounds` is a readable 48 kHz mono or stereo
+  /// file in `sounds_dir`; throws std::runtime_error naming the first that is not. The loopback
+  /// output renders `loopback_channels` (1 or 2) channels.
+  OpenAlAudio(std::filesystem::path sounds_dir, Output output, std::span<const int> sounds,
+              int loopback_channels = 2);
+  /// Stops the refill thread, every sound and the output.
+  ~OpenAlAudio() override;
+  OpenAlAudio(const OpenAlAudio&) = delete;
+  OpenAlAudio& operator=(const OpenAlAudio&) = delete;
+
+  void play(int sound, int priority) override;
+  /// Each play() starts its instance at full gain, so a new run starts with its guitar heard.
+  void set_gain(int sound, double gain) override;
+  bool is_playing(int sound) override;
+  void stop_all() override;
+
+  /// Microseconds of the latest instance of `sound` heard so far, while it plays.
+  std::optional<std::int64_t> playback_position_us(int sound);
+  /// Seconds from mixing to hearing, when OpenAL reports it.
+  std::optional<double> output_latency_s();
+  /// True when nothing is heard: the null output, asked for or fallen back to.
+  bool is_silent() const;
+
+  /// Mixes the next frames into `samples`, interleaved, loopback_channels a frame (kLoopback).
+  void render(std::span<float> samples);
+
+ private:
+  void refill_all();
+  void run_refills();
+  Voice* voice_for(int priority);
+
+  std::map<int, std::filesystem::path> files_;
+  std::unique_ptr<AlDevice> device_;
+  std::vector<std::unique_ptr<Voice>> voices_;
+  std::uint64_t next_serial_ = 0;
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  std::thread refills_;
+};
+
+}  // namespace trastes
