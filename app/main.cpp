@@ -5,6 +5,7 @@
 #include "app/headless_main.h"
 #include "app/options.h"
 #include "app/settings_source.h"
+#include "app/window_main.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
@@ -27,6 +28,5 @@ int main(int argc, char** argv) {
   }
   const auto& s = std::get<trastes::Settings>(settings);
   if (options.headless) return trastes::run_headless(options, s);
-  std::cerr << "trastes: this build has no window yet; run it with --headless --script FILE\n";
-  return 2;
+  return trastes::run_windowed(options, s);
 }

@@ -2,20 +2,23 @@
 
 #include <stb/stb_image_write.h>
 
+#include <cmath>
 #include <iostream>
 #include <thread>
 
 #include "game/game.h"
 #include "platform/gles/gles_renderer.h"
+#include "platform/openal/openal_audio.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace trastes {
 
-RealtimeDriver::RealtimeDriver(SdlWindow& window, GlesRenderer& renderer, SdlInput& input,
-                               DisplaySize& display)
+RealtimeDriver::RealtimeDriver(SdlWindow& window, GlesRenderer& renderer, OpenAlAudio& audio,
+                               SdlInput& input, DisplaySize& display)
     : window_(window),
       renderer_(renderer),
+      audio_(audio),
       input_(input),
       display_(display),
       started_(Clock::now()),
@@ -61,6 +64,14 @@ FrameOutcome RealtimeDriver::run(Game& game, const InputFrame& scripted, std::in
   const FrameOutcome outcome = game.frame(input, elapsed);
   window_.present();
   return outcome;
+}
+
+void RealtimeDriver::pause(double seconds) {
+  audio_.set_paused(true);
+  std::this_thread::sleep_for(std::chrono::microseconds(std::llround(seconds * 1e6)));
+  audio_.set_paused(false);
+  // The time paused counts for nothing: the next frame lasts one period from here.
+  last_frame_ = Clock::now();
 }
 
 bool RealtimeDriver::screenshot(const std::string& file) {

@@ -8,6 +8,7 @@
 namespace trastes {
 
 class GlesRenderer;
+class OpenAlAudio;
 class SdlInput;
 class SdlWindow;
 
@@ -23,11 +24,13 @@ class RealtimeDriver final : public FrameDriver {
   std::int64_t now_us() const override;
   std::string draws_json() const override { return "[]"; }
   bool screenshot(const std::string& file) override;
+  void pause(double seconds) override;
 
  private:
   using Clock = std::chrono::steady_clock;
   SdlWindow& window_;
   GlesRenderer& renderer_;
+  OpenAlAudio& audio_;
   SdlInput& input_;
   DisplaySize& display_;
   Clock::time_point started_;

@@ -29,7 +29,7 @@ std::filesystem::path executable_folder() {
 
 }  // namespace
 
-int run_windowed(const Options& options) {
+int run_windowed(const Options& options, const Settings& settings) {
   std::vector<ScriptCommand> script;
   if (options.script) {
     auto loaded = load_script_file(*options.script);
@@ -57,11 +57,11 @@ int run_windowed(const Options& options) {
     EventLog events = options.script
                           ? EventLog([](const std::string& line) { std::cout << line << '\n'; })
                           : EventLog();
-    Game game(Platform{renderer, audio, files, ads, display}, Settings{}, events, options.seed);
+    Game game(Platform{renderer, audio, files, ads, display}, settings, events, options.seed);
     game.start(options.song);
 
     SdlInput input;
-    RealtimeDriver driver(window, renderer, input, display);
+    RealtimeDriver driver(window, renderer, audio, input, display);
     if (options.script) {
       ScriptRunner runner(game, driver, events, display);
       const RunEnd end = runner.run(script);

@@ -124,6 +124,18 @@ void AlDevice::render(std::span<float> samples) {
                   static_cast<ALCsizei>(samples.size() / static_cast<std::size_t>(channels_)));
 }
 
+void AlDevice::set_paused(bool paused) {
+  if (silent_) {
+    silent_->set_paused(paused);
+    return;
+  }
+  if (output_ == AudioOutput::kLoopback) return;
+  if (alcIsExtensionPresent(device_, "ALC_SOFT_pause_device") != ALC_TRUE) return;
+  using Switch = void(ALC_APIENTRY*)(ALCdevice*);
+  const char* name = paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT";
+  if (auto fn = reinterpret_cast<Switch>(alcGetProcAddress(device_, name))) fn(device_);
+}
+
 bool AlDevice::sample_offset_latency(ALuint source, std::int64_t& offset_samples,
                                      std::int64_t& latency_ns) const {
   if (get_source_i64_ == nullptr) return false;

@@ -36,6 +36,10 @@ class AlDevice final {
   /// Mixes the next samples.size() / loopback_channels() frames into `samples` (kLoopback only).
   void render(std::span<float> samples);
 
+  /// Pauses or resumes all mixing (a game sent to the background); the loopback output, which
+  /// mixes only when asked to, has nothing to pause.
+  void set_paused(bool paused);
+
   /// Offset of `source` in samples and the output latency in nanoseconds, when OpenAL tells them.
   bool sample_offset_latency(ALuint source, std::int64_t& offset_samples,
                              std::int64_t& latency_ns) const;

@@ -116,6 +116,11 @@ std::optional<double> OpenAlAudio::output_latency_s() {
 
 bool OpenAlAudio::is_silent() const { return device_->is_silent(); }
 
+void OpenAlAudio::set_paused(bool paused) {
+  std::lock_guard lock(mutex_);
+  device_->set_paused(paused);
+}
+
 void OpenAlAudio::render(std::span<float> samples) {
   std::lock_guard lock(mutex_);
   const auto channels = static_cast<std::size_t>(device_->loopback_channels());

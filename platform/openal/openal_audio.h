@@ -50,6 +50,9 @@ class OpenAlAudio final : public Audio {
   /// True when nothing is heard: the null output, asked for or fallen back to.
   bool is_silent() const;
 
+  /// Pauses every sound where it stands, or resumes them all.
+  void set_paused(bool paused);
+
   /// Mixes the next frames into `samples`, interleaved, loopback_channels a frame (kLoopback).
   void render(std::span<float> samples);
 

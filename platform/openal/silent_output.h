@@ -22,6 +22,9 @@ class SilentOutput final {
   SilentOutput(const SilentOutput&) = delete;
   SilentOutput& operator=(const SilentOutput&) = delete;
 
+  /// Stops mixing while paused; on resume the pace starts again from that moment.
+  void set_paused(bool paused);
+
  private:
   void run();
 
@@ -31,6 +34,8 @@ class SilentOutput final {
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;
+  bool paused_ = false;
+  std::uint64_t resumes_ = 0;  // counts resumes, so that the mixing thread restarts its pace
   std::thread thread_;
 };
 
