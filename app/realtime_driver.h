@@ -16,7 +16,8 @@ class SdlWindow;
 /// screen's frame rate, takes the player's input with the script's, and is shown.
 class RealtimeDriver final : public FrameDriver {
  public:
-  RealtimeDriver(SdlWindow& window, GlesRenderer& renderer, SdlInput& input, DisplaySize& display);
+  RealtimeDriver(SdlWindow& window, GlesRenderer& renderer, OpenAlAudio& audio, SdlInput& input,
+                 DisplaySize& display);
 
   std::int64_t next_elapsed_us(int frame_rate) override;
   FrameOutcome run(Game& game, const InputFrame& scripted, std::int64_t elapsed_us,

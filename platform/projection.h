@@ -31,9 +31,9 @@ struct CameraView {
 /// progress strip down to the hit line; the clip planes keep the strip and the bars behind it
 /// (2 to 3 units apart) distinct in a 24-bit depth buffer.
 struct Lens {
-  double vertical_fov_deg = 80;
-  double near_clip = 100;
-  double far_clip = 4000;
+  double vertical_fov_deg = 86;
+  double near_clip = 350;
+  double far_clip = 1500;
 };
 
 inline constexpr Lens kGameLens{};

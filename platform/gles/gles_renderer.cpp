@@ -1,0 +1,379 @@
+#include "platform/gles/gles_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <stdexcept>
+#include <utility>
+
+namespace trastes {
+namespace {
+
+// Textures the game cannot start without.
+constexpr std::array kRequiredTextures = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 14};
+constexpr int kLastTexture = 14;
+constexpr const char* kDefaultFont = "font0";
+// The plane's depth range when it is drawn flat: larger z lies nearer the viewer.
+constexpr float kPlaneDepth = 4000;
+
+glm::vec3 to_vec3(Vec3 v) {
+  return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
+}
+
+glm::vec3 to_vec3(Rgb c) { return glm::vec3(c.r, c.g, c.b) / 255.0f; }
+
+std::filesystem::path numbered(const std::filesystem::path& folder, int number) {
+  return folder / (std::to_string(number) + ".png");
+}
+
+// The matrix that turns the normals of a unit mesh stretched by `s` (one factor per axis) into
+// the stretched shape's outward normals: the inverse transpose of diag(s), scaled by |det| so
+// that a flat axis (a factor of 0) still leaves the faces across it a normal.
+glm::mat3 stretched_normals(glm::vec3 s) {
+  const float sign = (s.x < 0 ? -1.0f : 1.0f) * (s.y < 0 ? -1.0f : 1.0f) * (s.z < 0 ? -1.0f : 1.0f);
+  return glm::mat3(glm::vec3(s.y * s.z * sign, 0, 0), glm::vec3(0, s.x * s.z * sign, 0),
+                   glm::vec3(0, 0, s.x * s.y * sign));
+}
+
+glm::mat4 place(glm::vec3 corner, glm::vec3 size) {
+  return glm::scale(glm::translate(glm::mat4(1.0f), corner), size);
+}
+
+}  // namespace
+
+GlesRenderer::GlesRenderer(std::filesystem::path assets_dir)
+    : assets_(std::move(assets_dir)),
+      target_(display_.width_px, display_.height_px),
+      box_(unit_box()),
+      floor_(unit_floor()),
+      square_(unit_square()),
+      white_(RgbaImage{1, 1, {255, 255, 255, 255}}, TextureWrap::kRepeat) {
+  const std::filesystem::path folder = assets_ / "textures";
+  for (int n = 0; n <= kLastTexture; ++n) {
+    const std::filesystem::path file = numbered(folder, n);
+    const bool required =
+        std::find(kRequiredTextures.begin(), kRequiredTextures.end(), n) != kRequiredTextures.end();
+    if (required || std::filesystem::exists(file)) {
+      textures_.emplace(n, load_png_texture(file, TextureWrap::kRepeat));
+    }
+  }
+  set_font(kDefaultFont);
+  plane_projection_ = glm::ortho(0.0f, static_cast<float>(kPlaneWidth),
+                                 static_cast<float>(kPlaneHeight), 0.0f, -kPlaneDepth, kPlaneDepth);
+}
+
+GlesRenderer::~GlesRenderer() = default;
+
+void GlesRenderer::set_display_size(DisplaySize size) {
+  display_ = {std::max(1, size.width_px), std::max(1, size.height_px)};
+  target_.resize(display_.width_px, display_.height_px);
+  update_camera();
+}
+
+std::vector<std::uint8_t> GlesRenderer::read_pixels(int& width, int& height) {
+  width = target_.width();
+  height = target_.height();
+  return target_.read();
+}
+
+void GlesRenderer::begin_frame(Rgb background) {
+  target_.bind();
+  // The bars around the plane are black; the plane is cleared to the background.
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, display_.width_px, display_.height_px);
+  glClearColor(0, 0, 0, 1);
+  glClearDepthf(1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  const Viewport vp = letterbox(display_);
+  const auto left = static_cast<GLint>(std::lround(vp.x));
+  const auto top = static_cast<GLint>(std::lround(vp.y));
+  const auto width = static_cast<GLint>(std::lround(vp.x + vp.width)) - left;
+  const auto height = static_cast<GLint>(std::lround(vp.y + vp.height)) - top;
+  const GLint bottom = display_.height_px - (top + height);
+  glViewport(left, bottom, width, height);
+  glScissor(left, bottom, width, height);
+  glEnable(GL_SCISSOR_TEST);
+  const glm::vec3 bg = to_vec3(background);
+  glClearColor(bg.r, bg.g, bg.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  // The camera's view is mirrored and floor quads are seen from either side: nothing is culled.
+  glDisable(GL_CULL_FACE);
+  glDepthFunc(GL_LESS);
+  glActiveTexture(GL_TEXTURE0);
+  if (in_3d_) {
+    glEnable(GL_DEPTH_TEST);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+}
+
+void GlesRenderer::end_frame() {
+  glDisable(GL_SCISSOR_TEST);  // the scissor would clip the copy
+  target_.copy_to(0);
+}
+
+void GlesRenderer::start_3d() {
+  in_3d_ = true;
+  glEnable(GL_DEPTH_TEST);
+}
+
+void GlesRenderer::end_3d() {
+  in_3d_ = false;
+  glDisable(GL_DEPTH_TEST);
+}
+
+void GlesRenderer::set_camera(Vec3 eye, Vec3 target, Vec3 up) {
+  camera_ = {eye, target, up};
+  has_camera_ = true;
+  update_camera();
+}
+
+void GlesRenderer::update_camera() {
+  if (!has_camera_) return;
+  const Viewport vp = letterbox(display_);
+  camera_projection_ = glm::make_mat4(view_projection(camera_, vp.width / vp.height).data());
+}
+
+const glm::mat4& GlesRenderer::scene_projection() const {
+  return in_3d_ && perspective_ && has_camera_ ? camera_projection_ : plane_projection_;
+}
+
+void GlesRenderer::transform_translate(double x, double y, double z) {
+  const glm::vec3 offset(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+  transform_ = glm::translate(glm::mat4(1.0f), offset) * transform_;
+}
+
+void GlesRenderer::transform_rotate_x(double degrees) {
+  // (x, y, z) -> (x, y cos a + z sin a, z cos a - y sin a): +z turns toward +y.
+  const double a = degrees * std::acos(-1.0) / 180;
+  const auto c = static_cast<float>(std::cos(a)), s = static_cast<float>(std::sin(a));
+  glm::mat4 rotation(1.0f);
+  rotation[1] = glm::vec4(0, c, -s, 0);
+  rotation[2] = glm::vec4(0, s, c, 0);
+  transform_ = rotation * transform_;
+}
+
+glm::vec4 GlesRenderer::drawing_colour() const { return glm::vec4(to_vec3(colour_), alpha_); }
+
+void GlesRenderer::draw_box(Vec3 a, Vec3 b, int texture, double h_repeat, double v_repeat) {
+  const glm::vec3 size = to_vec3(b) - to_vec3(a);
+  prepare({&scene_projection(), transform_ * place(to_vec3(a), size),
+           glm::mat3(transform_) * stretched_normals(size), texture_id(texture),
+           glm::vec2(h_repeat, v_repeat), lighting_, drawing_colour()});
+  // A box of no height is its top face alone: its bottom lies in the same place and would
+  // otherwise fight it for the pixels.
+  if (a.z == b.z) {
+    box_.draw_top();
+  } else {
+    box_.draw();
+  }
+}
+
+void GlesRenderer::draw_cylinder(Vec3 a, Vec3 b, int texture, double h_repeat, double v_repeat,
+                                 int segments) {
+  const glm::vec3 size = to_vec3(b) - to_vec3(a);
+  const GpuMesh& mesh = cylinder_mesh(segments);
+  prepare({&scene_projection(), transform_ * place(to_vec3(a), size),
+           glm::mat3(transform_) * stretched_normals(size), texture_id(texture),
+           glm::vec2(h_repeat, v_repeat), lighting_, drawing_colour()});
+  if (a.z == b.z) {
+    mesh.draw_top();
+  } else {
+    mesh.draw();
+  }
+}
+
+void GlesRenderer::draw_floor(Vec3 a, Vec3 b, int texture, double h_repeat, double v_repeat) {
+  const glm::vec3 size = to_vec3(b) - to_vec3(a);
+  // The quad faces up (+z) whichever way its corners run: its normal is (0, -dz, dy) turned
+  // to have a positive z.
+  glm::vec3 normal(0, -size.z, size.y);
+  if (size.y < 0) normal = -normal;
+  if (size.y == 0) normal = glm::vec3(0, 0, 1);
+  const glm::mat3 normals(glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), normal);
+  prepare({&scene_projection(), transform_ * place(to_vec3(a), size),
+           glm::mat3(transform_) * normals, texture_id(texture), glm::vec2(h_repeat, v_repeat),
+           lighting_, drawing_colour()});
+  floor_.draw();
+}
+
+void GlesRenderer::set_ambient(Rgb colour) {
+  ambient_ = to_vec3(colour);
+  ++lights_version_;
+}
+
+void GlesRenderer::define_point_light(int index, Vec3 position, double range, Rgb colour) {
+  if (index < 0 || index >= kMaxLights) return;
+  PointLight& light = lights_[static_cast<std::size_t>(index)];
+  light.defined = true;
+  light.position = to_vec3(position);
+  light.range = static_cast<float>(range);
+  light.colour = to_vec3(colour);
+  ++lights_version_;
+}
+
+void GlesRenderer::enable_light(int index, bool on) {
+  if (index < 0 || index >= kMaxLights) return;
+  lights_[static_cast<std::size_t>(index)].on = on;
+  ++lights_version_;
+}
+
+void GlesRenderer::set_font(std::string_view font) {
+  auto it = fonts_.find(font);
+  if (it == fonts_.end()) {
+    GlyphAtlas atlas(assets_ / "fonts" / (std::string(font) + ".ttf"));
+    RgbaImage image{atlas.width(), atlas.height(), {}};
+    image.pixels.reserve(atlas.coverage().size() * 4);
+    for (const std::uint8_t c : atlas.coverage()) {
+      image.pixels.insert(image.pixels.end(), {255, 255, 255, c});
+    }
+    GlTexture texture(image, TextureWrap::kClampToEdge);
+    it = fonts_
+             .emplace(std::string(font),
+                      std::make_unique<Font>(Font{std::move(atlas), std::move(texture)}))
+             .first;
+  }
+  font_ = it->second.get();
+}
+
+void GlesRenderer::draw_text(double x, double y, std::string_view text) {
+  const auto ox = static_cast<float>(x), oy = static_cast<float>(y);
+  text_vertices_.clear();
+  for (const GlyphQuad& q : font_->atlas.layout(text)) {
+    const Vertex corners[4] = {{{ox + q.x0, oy + q.y0, 0}, {0, 0, 1}, {q.u0, q.v0}},
+                               {{ox + q.x1, oy + q.y0, 0}, {0, 0, 1}, {q.u1, q.v0}},
+                               {{ox + q.x1, oy + q.y1, 0}, {0, 0, 1}, {q.u1, q.v1}},
+                               {{ox + q.x0, oy + q.y1, 0}, {0, 0, 1}, {q.u0, q.v1}}};
+    for (const int i : {0, 1, 2, 0, 2, 3}) text_vertices_.push_back(corners[i]);
+  }
+  if (text_vertices_.empty()) return;
+  prepare({&scene_projection(), transform_, glm::mat3(1.0f), font_->texture.id(), glm::vec2(1, 1),
+           false, drawing_colour()});
+  text_mesh_.draw(text_vertices_);
+}
+
+void GlesRenderer::draw_flat_quad(glm::vec2 corner, glm::vec2 size, GLuint texture,
+                                  glm::vec4 colour) {
+  prepare({&plane_projection_, place(glm::vec3(corner, 0), glm::vec3(size, 1)), glm::mat3(1.0f),
+           texture, glm::vec2(1, 1), false, colour});
+  square_.draw();
+}
+
+void GlesRenderer::draw_rectangle(double x1, double y1, double x2, double y2, bool outline) {
+  const auto left = static_cast<float>(std::min(x1, x2));
+  const auto top = static_cast<float>(std::min(y1, y2));
+  const auto width = static_cast<float>(std::abs(x2 - x1));
+  const auto height = static_cast<float>(std::abs(y2 - y1));
+  const glm::vec4 colour = drawing_colour();
+  // 2D shapes lie on the plane whatever the 3D state: no depth test.
+  if (in_3d_) glDisable(GL_DEPTH_TEST);
+  if (!outline || width <= 2 || height <= 2) {
+    draw_flat_quad({left, top}, {width, height}, white_.id(), colour);
+  } else {
+    draw_flat_quad({left, top}, {width, 1}, white_.id(), colour);
+    draw_flat_quad({left, top + height - 1}, {width, 1}, white_.id(), colour);
+    draw_flat_quad({left, top + 1}, {1, height - 2}, white_.id(), colour);
+    draw_flat_quad({left + width - 1, top + 1}, {1, height - 2}, white_.id(), colour);
+  }
+  if (in_3d_) glEnable(GL_DEPTH_TEST);
+}
+
+void GlesRenderer::draw_image(int image, double x, double y, double x_scale, double y_scale,
+                              Rgb tint) {
+  auto it = images_.find(image);
+  if (it == images_.end()) {
+    it = images_
+             .emplace(image, load_png_texture(numbered(assets_ / "images", image),
+                                              TextureWrap::kClampToEdge))
+             .first;
+  }
+  const GlTexture& texture = it->second;
+  const glm::vec2 size(static_cast<float>(texture.width() * x_scale),
+                       static_cast<float>(texture.height() * y_scale));
+  const glm::vec2 corner = glm::vec2(static_cast<float>(x), static_cast<float>(y)) - size / 2.0f;
+  if (in_3d_) glDisable(GL_DEPTH_TEST);
+  draw_flat_quad(corner, size, texture.id(), glm::vec4(to_vec3(tint), alpha_));
+  if (in_3d_) glEnable(GL_DEPTH_TEST);
+}
+
+GLuint GlesRenderer::texture_id(int number) {
+  if (number == kNoTexture) return white_.id();
+  auto it = textures_.find(number);
+  if (it == textures_.end()) {
+    it = textures_
+             .emplace(number, load_png_texture(numbered(assets_ / "textures", number),
+                                               TextureWrap::kRepeat))
+             .first;
+  }
+  return it->second.id();
+}
+
+const GpuMesh& GlesRenderer::cylinder_mesh(int segments) {
+  segments = std::clamp(segments, kMinSegments, kMaxSegments);
+  auto it = cylinders_.find(segments);
+  if (it == cylinders_.end()) {
+    it = cylinders_.try_emplace(segments, unit_cylinder(segments)).first;
+  }
+  return it->second;
+}
+
+void GlesRenderer::prepare(const DrawInput& in) {
+  ShapeShader& shader = smooth_ ? smooth_shader_ : flat_shader_;
+  if (current_shader_ != &shader) {
+    glUseProgram(shader.program.id());
+    current_shader_ = &shader;
+  }
+  ShapeShader::Sent& sent = shader.sent;
+  if (in.lit && sent.lights_version != lights_version_) {
+    std::array<glm::vec4, kMaxLights> position_range{};
+    std::array<glm::vec3, kMaxLights> colours{};
+    int count = 0;
+    for (const PointLight& light : lights_) {
+      if (!light.defined || !light.on) continue;
+      position_range[static_cast<std::size_t>(count)] = glm::vec4(light.position, light.range);
+      colours[static_cast<std::size_t>(count)] = light.colour;
+      ++count;
+    }
+    glUniform3fv(shader.ambient, 1, glm::value_ptr(ambient_));
+    glUniform1i(shader.light_count, count);
+    glUniform4fv(shader.light_position_range, kMaxLights, glm::value_ptr(position_range[0]));
+    glUniform3fv(shader.light_colour, kMaxLights, glm::value_ptr(colours[0]));
+    sent.lights_version = lights_version_;
+  }
+  if (sent.view_projection != *in.projection) {
+    glUniformMatrix4fv(shader.view_projection, 1, GL_FALSE, glm::value_ptr(*in.projection));
+    sent.view_projection = *in.projection;
+  }
+  glUniformMatrix4fv(shader.model, 1, GL_FALSE, glm::value_ptr(in.model));
+  if (in.lit) {
+    glUniformMatrix3fv(shader.normal_matrix, 1, GL_FALSE, glm::value_ptr(in.normal_matrix));
+  }
+  if (sent.uv_scale != in.uv_scale) {
+    glUniform2fv(shader.uv_scale, 1, glm::value_ptr(in.uv_scale));
+    sent.uv_scale = in.uv_scale;
+  }
+  if (sent.colour != in.colour) {
+    glUniform4fv(shader.colour, 1, glm::value_ptr(in.colour));
+    sent.colour = in.colour;
+  }
+  if (const int lit = in.lit ? 1 : 0; sent.lighting != lit) {
+    glUniform1i(shader.lighting, lit);
+    sent.lighting = lit;
+  }
+  if (const int test = alpha_test_ ? 1 : 0; sent.alpha_test != test) {
+    glUniform1i(shader.alpha_test, test);
+    sent.alpha_test = test;
+  }
+  if (bound_texture_ != in.texture) {
+    glBindTexture(GL_TEXTURE_2D, in.texture);
+    bound_texture_ = in.texture;
+  }
+}
+
+}  // namespace trastes

@@ -1,0 +1,152 @@
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <glm/glm.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/gles/glyph_atlas.h"
+#include "platform/gles/mesh.h"
+#include "platform/gles/render_target.h"
+#include "platform/gles/shape_shader.h"
+#include "platform/gles/texture.h"
+#include "platform/projection.h"
+#include "platform/renderer.h"
+
+namespace trastes {
+
+/// The renderer on OpenGL ES 3.0. It needs the backend's GL context current whenever it is
+/// made, used or destroyed. Frames are drawn offscreen and copied to the window's framebuffer
+/// (framebuffer 0) at end_frame; the backend then swaps the buffers.
+///
+/// Transforms compose in the order they are given: each one applies to the shape after those
+/// given before it. They move shapes and text; rectangles and images lie on the plane as given.
+/// Lights stand where they are defined, in scene coordinates (lights 0 to kMaxLights - 1; other
+/// numbers are ignored). Text and 2D drawing are never lit.
+class GlesRenderer final : public Renderer {
+ public:
+  /// Loads textures/N.png (N in 0..10 and 14) and fonts/font0.ttf from `assets_dir`; throws
+  /// std::runtime_error naming the first file that is missing or unreadable.
+  explicit GlesRenderer(std::filesystem::path assets_dir);
+  ~GlesRenderer() override;
+  GlesRenderer(const GlesRenderer&) = delete;
+  GlesRenderer& operator=(const GlesRenderer&) = delete;
+
+  /// The display's size in pixels; the backend calls it at start and on every resize.
+  void set_display_size(DisplaySize size);
+  /// The last frame drawn (or the one being drawn), RGBA, top row first, at the display size.
+  std::vector<std::uint8_t> read_pixels(int& width, int& height);
+
+  void begin_frame(Rgb background) override;
+  void end_frame() override;
+
+  void start_3d() override;
+  void end_3d() override;
+  void set_perspective(bool on) override { perspective_ = on; }
+  void set_lighting(bool on) override { lighting_ = on; }
+  void set_smooth_shading(bool on) override { smooth_ = on; }
+  void set_camera(Vec3 eye, Vec3 target, Vec3 up) override;
+
+  void transform_reset() override { transform_ = glm::mat4(1.0f); }
+  void transform_translate(double x, double y, double z) override;
+  void transform_rotate_x(double degrees) override;
+
+  void draw_box(Vec3 a, Vec3 b, int texture, double h_repeat, double v_repeat) override;
+  void draw_cylinder(Vec3 a, Vec3 b, int texture, double h_repeat, double v_repeat,
+                     int segments) override;
+  void draw_floor(Vec3 a, Vec3 b, int texture, double h_repeat, double v_repeat) override;
+
+  void set_ambient(Rgb colour) override;
+  void define_point_light(int index, Vec3 position, double range, Rgb colour) override;
+  void enable_light(int index, bool on) override;
+
+  void set_colour(Rgb colour) override { colour_ = colour; }
+  void set_alpha(double alpha) override { alpha_ = static_cast<float>(alpha); }
+  void set_alpha_test(bool on) override { alpha_test_ = on; }
+  void set_font(std::string_view font) override;
+
+  void draw_text(double x, double y, std::string_view text) override;
+
+  void draw_rectangle(double x1, double y1, double x2, double y2, bool outline) override;
+  void draw_image(int image, double x, double y, double x_scale, double y_scale, Rgb tint) override;
+
+ private:
+  struct PointLight {
+    bool defined = false;
+    bool on = false;
+    glm::vec3 position{0.0f};
+    float range = 1;
+    glm::vec3 colour{1.0f};
+  };
+  struct Font {
+    GlyphAtlas atlas;
+    GlTexture texture;
+  };
+  // One draw's inputs beyond the drawing state.
+  struct DrawInput {
+    const glm::mat4* projection;
+    glm::mat4 model;
+    glm::mat3 normal_matrix;
+    GLuint texture;
+    glm::vec2 uv_scale;
+    bool lit;
+    glm::vec4 colour;
+  };
+
+  // The projection shapes and text use now: the camera's, or the plane's.
+  const glm::mat4& scene_projection() const;
+  // Binds the shader for the shading mode, sends `in`, and binds its texture.
+  void prepare(const DrawInput& in);
+  void draw_flat_quad(glm::vec2 corner, glm::vec2 size, GLuint texture, glm::vec4 colour);
+  GLuint texture_id(int number);
+  const GpuMesh& cylinder_mesh(int segments);
+  glm::vec4 drawing_colour() const;
+  void update_camera();
+
+  std::filesystem::path assets_;
+  DisplaySize display_;
+  RenderTarget target_;
+  ShapeShader smooth_shader_{true};
+  ShapeShader flat_shader_{false};
+  const ShapeShader* current_shader_ = nullptr;
+  GLuint bound_texture_ = 0;
+  GpuMesh box_;
+  GpuMesh floor_;
+  GpuMesh square_;
+  std::map<int, GpuMesh> cylinders_;
+  StreamMesh text_mesh_;
+  std::vector<Vertex> text_vertices_;
+  GlTexture white_;
+  std::map<int, GlTexture> textures_;
+  std::map<int, GlTexture> images_;
+  std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts_;
+  Font* font_ = nullptr;
+
+  // Drawing state.
+  bool in_3d_ = false;
+  bool perspective_ = false;
+  bool lighting_ = false;
+  bool smooth_ = true;
+  bool has_camera_ = false;
+  CameraView camera_;
+  glm::mat4 camera_projection_{1.0f};
+  glm::mat4 plane_projection_{1.0f};
+  glm::mat4 transform_{1.0f};
+  Rgb colour_ = kWhite;
+  float alpha_ = 1;
+  bool alpha_test_ = false;
+  glm::vec3 ambient_{0.0f};
+  std::array<PointLight, kMaxLights> lights_{};
+  // Grows at each change of the ambient colour or a light; each shader remembers the version it
+  // was last sent.
+  unsigned lights_version_ = 1;
+};
+
+}  // namespace trastes

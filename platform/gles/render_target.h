@@ -1,0 +1,43 @@
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace trastes {
+
+/// The offscreen framebuffer each frame is drawn into (RGBA8 colour, 24-bit depth). It keeps the
+/// last frame after it has been shown, so that it can be read back at any time.
+class RenderTarget {
+ public:
+  /// Makes the framebuffer at `width` × `height`; needs a current GL context.
+  RenderTarget(int width, int height);
+  ~RenderTarget();
+  RenderTarget(const RenderTarget&) = delete;
+  RenderTarget& operator=(const RenderTarget&) = delete;
+
+  /// Changes the size (the contents are then undefined until the next frame).
+  void resize(int width, int height);
+  /// Makes it the framebuffer that draws go to.
+  void bind() const;
+  /// Copies the colour to the framebuffer `display` (the window's, normally 0).
+  void copy_to(GLuint display) const;
+  /// The colour as RGBA, top row first.
+  std::vector<std::uint8_t> read() const;
+
+  /// Size in pixels.
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  void allocate();
+
+  GLuint framebuffer_ = 0;
+  GLuint colour_ = 0;
+  GLuint depth_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+}  // namespace trastes

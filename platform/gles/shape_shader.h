@@ -1,0 +1,45 @@
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <glm/glm.hpp>
+
+#include "platform/gles/gl_program.h"
+
+namespace trastes {
+
+/// The most point lights that light one shape.
+inline constexpr int kMaxLights = 8;
+
+/// The one shader every draw goes through: a texture times the drawing colour, lit per vertex
+/// by the ambient colour and point lights when lighting is on, with the alpha test.
+struct ShapeShader {
+  /// Builds the shader with colours interpolated across faces (`smooth`) or flat per face.
+  explicit ShapeShader(bool smooth);
+
+  GlProgram program;
+  // The locations of its uniforms.
+  GLint view_projection;
+  GLint model;
+  GLint normal_matrix;
+  GLint uv_scale;
+  GLint colour;
+  GLint lighting;
+  GLint ambient;
+  GLint light_count;
+  GLint light_position_range;
+  GLint light_colour;
+  GLint alpha_test;
+  /// What was last sent to this program, so that unchanged values are not sent again (every GL
+  /// call costs, most of all in a browser).
+  struct Sent {
+    unsigned lights_version = 0;  ///< see GlesRenderer
+    glm::mat4 view_projection{0.0f};
+    glm::vec4 colour{-1.0f};
+    glm::vec2 uv_scale{0.0f};
+    int lighting = -1;
+    int alpha_test = -1;
+  } sent;
+};
+
+}  // namespace trastes

@@ -1,0 +1,112 @@
+// The real game in a real window under a virtual X server: the scripts tap, and the screenshots
+// are checked for what a player would see. The screenshots are kept as test artefacts.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;
+  std::array<int, 3> at(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2]};
+  }
+  // Pixels of the rectangle [x0, x1) × [y0, y1) (fractions of the size) that pass `test`.
+  int count(double x0, double x1, double y0, double y1,
+            const std::function<bool(std::array<int, 3>)>& test) const {
+    int n = 0;
+    for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y) {
+      for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
+        n += test(at(x, y)) ? 1 : 0;
+      }
+    }
+    return n;
+  }
+};
+
+Image load(const fs::path& file) {
+  Image image;
+  int channels = 0;
+  unsigned char* data = stbi_load(file.c_str(), &image.width, &image.height, &channels, 4);
+  if (!data) return image;
+  image.rgba.assign(data, data + static_cast<std::size_t>(image.width) * image.height * 4);
+  stbi_image_free(data);
+  return image;
+}
+
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    artefacts_ = fs::path(TRASTES_ARTEFACTS) / "e2e";
+    fs::create_directories(artefacts_);
+    data_ = fs::temp_directory_path() / ("trastes_e2e_" + std::to_string(::getpid()));
+    fs::create_directories(data_);
+  }
+  void TearDown() override { fs::remove_all(data_); }
+
+  // Runs the windowed game under a virtual X server with `script`; returns the exit status.
+  int run(const std::string& name, const std::string& script, const std::string& args = "") {
+    const fs::path file = data_ / (name + ".script");
+    std::ofstream(file) << script;
+    const std::string command = "cd " + artefacts_.string() +
+                                " && ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 1280x1024x24' " +
+                                TRASTES_BINARY + " --data-dir " + data_.string() + " --script " +
+                                file.string() + " " + args + " > " + name + ".log 2>&1";
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  std::string log(const std::string& name) {
+    std::ifstream in(artefacts_ / (name + ".log"));
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  fs::path artefacts_;
+  fs::path data_;
+};
+
+bool reddish(std::array<int, 3> c) { return c[0] > 110 && c[1] < c[0] / 2 && c[2] < c[0] / 2; }
+bool magentaish(std::array<int, 3> c) {
+  return c[0] > 90 && c[2] > 90 && c[1] < std::min(c[0], c[2]) / 2;
+}
+bool yellowish(std::array<int, 3> c) {
+  return c[0] > 110 && c[1] > 110 && c[2] < std::min(c[0], c[1]) / 2;
+}
+
+TEST_F(Window, GameScreenShowsEachLanesColourAndACyclingBackground) {
+  ASSERT_EQ(run("game", "seconds 6\nscreenshot game1.png\nseconds 2\nscreenshot game2.png\nquit\n",
+                "--song 6"),
+            0)
+      << log("game");
+  const Image first = load(artefacts_ / "game1.png");
+  const Image second = load(artefacts_ / "game2.png");
+  ASSERT_EQ(first.width, 540);
+  ASSERT_EQ(first.height, 972);
+  // Notes and target plates of each lane in their lane's third of the display, lower half.
+  EXPECT_GT(first.count(0.0, 0.36, 0.45, 1.0, reddish), 300);
+  EXPECT_GT(first.count(0.33, 0.67, 0.45, 1.0, magentaish), 300);
+  EXPECT_GT(first.count(0.64, 1.0, 0.45, 1.0, yellowish), 300);
+  // The background's hue moves on: the far corners differ between the two shots.
+  const auto a = first.at(4, 4);
+  const auto b = second.at(4, 4);
+  EXPECT_GT(std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]), 20);
+}
+
+TEST_F(Window, MissingAssetStopsTheGameNamingTheFile) {
+  const fs::path assets = data_ / "assets";
+  fs::copy(TRASTES_ASSETS_DIR, assets, fs::copy_options::recursive);
+  fs::remove(assets / "textures" / "8.png");
+  EXPECT_EQ(run("missing", "quit\n", "--assets " + assets.string()), 2);
+  EXPECT_NE(log("missing").find("textures/8.png"), std::string::npos) << log("missing");
+}
+
+}  // namespace

@@ -1,0 +1,502 @@
+#include "platform/gles/gles_renderer.h"
+
+#include <GLES3/gl3.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/projection.h"
+#include "tests/gles/gl_test_support.h"
+#include "tests/gles/square_font.h"
+
+namespace trastes {
+namespace {
+
+using testing::TestAssets;
+
+constexpr Rgb kBlue{0, 0, 255};
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kGreen{0, 255, 0};
+constexpr Rgb kYellow{255, 255, 0};
+constexpr CameraView kGameCamera{{240, 864, 550}, {240, 290, 0}, {0, 0, 1}};
+// The plane is shown at 1.125 display pixels per unit on the default 540 × 972 display.
+constexpr double kScale = 540.0 / 480.0;
+
+struct Pixel {
+  int r, g, b, a;
+};
+
+::testing::AssertionResult near(Pixel got, Rgb want, int tolerance = 2) {
+  if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+      std::abs(got.b - want.b) <= tolerance) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "pixel (" << got.r << ", " << got.g << ", " << got.b << ") is not (" << int{want.r}
+         << ", " << int{want.g} << ", " << int{want.b} << ") within " << tolerance;
+}
+
+// A point (x, y, z) of the frame rotated by `degrees` about x, in scene coordinates.
+Vec3 rotated_x(Vec3 p, double degrees) {
+  const double a = degrees * std::acos(-1.0) / 180;
+  return {p.x, p.y * std::cos(a) + p.z * std::sin(a), p.z * std::cos(a) - p.y * std::sin(a)};
+}
+
+class GlesRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!testing::gl_context_available(why)) GTEST_SKIP() << why;
+    assets_ = std::make_unique<TestAssets>();
+    // Texture 11: an opaque red texel beside a transparent one; 12: red beside green.
+    assets_->write_png("textures/11.png", 2, 1, {255, 0, 0, 255, 0, 0, 0, 0});
+    assets_->write_png("textures/12.png", 2, 1, {255, 0, 0, 255, 0, 255, 0, 255});
+    assets_->write_png("images/1.png", 2, 1, {255, 0, 0, 255, 0, 255, 0, 255});
+    renderer_ = std::make_unique<GlesRenderer>(assets_->dir());
+    renderer_->set_display_size({testing::kWindowWidth, testing::kWindowHeight});
+  }
+
+  void TearDown() override { renderer_.reset(); }
+
+  // Ends the frame and keeps what it shows.
+  void finish() {
+    renderer_->end_frame();
+    frame_ = renderer_->read_pixels(width_, height_);
+  }
+
+  Pixel at_display(int x, int y) const {
+    EXPECT_TRUE(x >= 0 && x < width_ && y >= 0 && y < height_) << x << ", " << y;
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const std::uint8_t* p = frame_.data() + (static_cast<std::size_t>(y) * width_ + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+  }
+
+  // The pixel showing point (x, y) of the plane on a flat screen.
+  Pixel at_plane(double x, double y) const {
+    return at_display(static_cast<int>(x * kScale), static_cast<int>(y * kScale));
+  }
+
+  // The pixel showing scene point `p` through the game's camera.
+  Pixel seen(Vec3 p) const {
+    const auto px = project_to_display(kGameCamera, p, {width_, height_});
+    EXPECT_TRUE(px.has_value());
+    if (!px) return {};
+    return at_display(static_cast<int>((*px)[0]), static_cast<int>((*px)[1]));
+  }
+
+  void start_game_view() {
+    renderer_->start_3d();
+    renderer_->set_perspective(true);
+    renderer_->set_camera(kGameCamera.eye, kGameCamera.target, kGameCamera.up);
+  }
+
+  // 3D drawing seen straight down onto the plane, as on a flat screen.
+  void start_flat_3d() {
+    renderer_->start_3d();
+    renderer_->set_perspective(false);
+  }
+
+  std::unique_ptr<TestAssets> assets_;
+  std::unique_ptr<GlesRenderer> renderer_;
+  std::vector<std::uint8_t> frame_;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+struct LetterboxCase {
+  DisplaySize display;
+  double left, top;  // where the plane's corner lands, in display pixels
+  std::vector<std::array<int, 2>> bar_pixels;
+};
+
+TEST_F(GlesRendererTest, PlaneIsScaledToFitAndCentredWithBlackBars) {
+  const LetterboxCase cases[] = {
+      {{540, 972}, 0, 0, {}},
+      {{540, 1200}, 0, 114, {{270, 50}, {270, 1150}, {5, 110}}},
+      {{800, 972}, 130, 0, {{60, 486}, {740, 486}, {127, 5}}},
+  };
+  for (const LetterboxCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.display.width_px << " x " << c.display.height_px);
+    renderer_->set_display_size(c.display);
+    renderer_->begin_frame(kBlue);
+    renderer_->set_colour(kRed);
+    renderer_->draw_rectangle(0, 0, 480, 20, false);  // a strip along the top of the plane
+    finish();
+    ASSERT_EQ(width_, c.display.width_px);
+    ASSERT_EQ(height_, c.display.height_px);
+    const auto plane = [&](double x, double y) {
+      return at_display(static_cast<int>(c.left + x * kScale),
+                        static_cast<int>(c.top + y * kScale));
+    };
+    EXPECT_TRUE(near(plane(2, 10), kRed));
+    EXPECT_TRUE(near(plane(478, 10), kRed));
+    EXPECT_TRUE(near(plane(240, 30), kBlue));
+    EXPECT_TRUE(near(plane(2, 862), kBlue));
+    EXPECT_TRUE(near(plane(478, 862), kBlue));
+    for (const auto& [x, y] : c.bar_pixels) EXPECT_TRUE(near(at_display(x, y), kBlack));
+  }
+}
+
+TEST_F(GlesRendererTest, EndFrameCopiesTheFrameToTheWindow) {
+  renderer_->begin_frame(kBlue);
+  renderer_->set_colour(kRed);
+  renderer_->draw_rectangle(0, 0, 240, 432, false);
+  renderer_->end_frame();
+  std::uint8_t top_left[4] = {}, bottom_right[4] = {};
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // The window's framebuffer has its bottom row first.
+  glReadPixels(10, testing::kWindowHeight - 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, top_left);
+  glReadPixels(testing::kWindowWidth - 10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, bottom_right);
+  EXPECT_TRUE(near({top_left[0], top_left[1], top_left[2], 255}, kRed));
+  EXPECT_TRUE(near({bottom_right[0], bottom_right[1], bottom_right[2], 255}, kBlue));
+}
+
+TEST_F(GlesRendererTest, RectanglesAreFilledOrOutlinedAndBlendedAtTheAlpha) {
+  renderer_->begin_frame(kBlue);
+  renderer_->set_colour(kRed);
+  renderer_->draw_rectangle(20, 20, 120, 120, false);
+  renderer_->set_alpha(0.5);
+  renderer_->draw_rectangle(300, 120, 200, 20, false);  // corners given the other way round
+  renderer_->set_alpha(1);
+  renderer_->draw_rectangle(20, 200, 120, 300, true);
+  finish();
+  EXPECT_TRUE(near(at_plane(70, 70), kRed));
+  EXPECT_TRUE(near(at_plane(250, 70), {128, 0, 128}));
+  EXPECT_TRUE(near(at_plane(160, 70), kBlue));
+  EXPECT_TRUE(near(at_plane(20.5, 250), kRed));
+  EXPECT_TRUE(near(at_plane(119.5, 250), kRed));
+  EXPECT_TRUE(near(at_plane(70, 200.5), kRed));
+  EXPECT_TRUE(near(at_plane(70, 299.5), kRed));
+  EXPECT_TRUE(near(at_plane(70, 250), kBlue));
+  EXPECT_TRUE(near(at_plane(23, 250), kBlue));
+
+  // The colour set in the last frame still holds.
+  renderer_->begin_frame(kBlack);
+  renderer_->draw_rectangle(20, 20, 120, 120, false);
+  finish();
+  EXPECT_TRUE(near(at_plane(70, 70), kRed));
+}
+
+TEST_F(GlesRendererTest, ImagesAreCentredScaledMirroredAndTinted) {
+  renderer_->begin_frame(kBlue);
+  // Image 1 is a red pixel left of a green one; at scale 40 it covers 80 × 40.
+  renderer_->draw_image(1, 240, 200, -40, 40, kWhite);
+  renderer_->draw_image(1, 240, 400, 40, 40, {128, 255, 255});
+  finish();
+  EXPECT_TRUE(near(at_plane(220, 200), kGreen, 4));
+  EXPECT_TRUE(near(at_plane(260, 200), kRed, 4));
+  EXPECT_TRUE(near(at_plane(260, 183), kRed, 4));
+  EXPECT_TRUE(near(at_plane(260, 177), kBlue));
+  EXPECT_TRUE(near(at_plane(195, 200), kBlue));
+  EXPECT_TRUE(near(at_plane(220, 400), {128, 0, 0}, 4));
+  EXPECT_TRUE(near(at_plane(260, 400), kGreen, 4));
+
+  EXPECT_THROW(renderer_->draw_image(7, 240, 400, 1, 1, kWhite), std::runtime_error);
+}
+
+TEST_F(GlesRendererTest, TextCoversItsGlyphsInTheColourStepping35PerDigit) {
+  using testing::SquareFont;
+  // Where the square of a glyph lies, relative to the text's corner.
+  const double k = kDigitAdvance / SquareFont::kAdvance;
+  const double mid_x = (SquareFont::kLeft + SquareFont::kRight) / 2.0 * k;
+  const double mid_y = (SquareFont::kAscent - SquareFont::kTop / 2.0) * k;
+  const double top = (SquareFont::kAscent - SquareFont::kTop) * k;
+
+  renderer_->begin_frame(kBlue);
+  renderer_->set_colour(kYellow);
+  renderer_->draw_text(100, 100, "07");
+  renderer_->transform_translate(100, 300, 0);
+  renderer_->draw_text(0, 0, "1");
+  renderer_->transform_reset();
+  finish();
+  EXPECT_TRUE(near(at_plane(100 + mid_x, 100 + mid_y), kYellow));
+  EXPECT_TRUE(near(at_plane(135 + mid_x, 100 + mid_y), kYellow));
+  EXPECT_TRUE(near(at_plane(135, 100 + mid_y), kBlue, 8));  // between the two glyphs
+  EXPECT_TRUE(near(at_plane(170 + mid_x, 100 + mid_y), kBlue));
+  EXPECT_TRUE(near(at_plane(100 + mid_x, 100 + top - 4), kBlue, 8));
+  EXPECT_TRUE(near(at_plane(100 + mid_x, 300 + mid_y), kYellow));  // moved by the transform
+  EXPECT_TRUE(near(at_plane(mid_x, mid_y), kBlue));
+}
+
+TEST_F(GlesRendererTest, TextLiesInTheCurrentTransformIn3d) {
+  // The tilted frame of the game's progress display, as the time label draws in it.
+  const double k = kDigitAdvance / testing::SquareFont::kAdvance;
+  renderer_->begin_frame(kBlue);
+  start_game_view();
+  renderer_->set_colour(kYellow);
+  renderer_->transform_rotate_x(45);
+  renderer_->draw_text(200, -425, "8");
+  renderer_->transform_reset();
+  finish();
+  const double mid_x = 200 + 300 * k;
+  const double mid_y = -425 + 450 * k;
+  EXPECT_TRUE(near(seen(rotated_x({mid_x, mid_y, 0}, 45)), kYellow, 8));
+  EXPECT_TRUE(near(seen(rotated_x({mid_x + 35, mid_y, 0}, 45)), kBlue, 8));
+}
+
+enum class BoxPlacement { kPlain, kCornersSwapped, kTurnedByTransform };
+
+struct LightCase {
+  const char* name;
+  bool lighting;
+  bool light_on;
+  Rgb light;
+  BoxPlacement placement = BoxPlacement::kPlain;
+};
+
+TEST_F(GlesRendererTest, LitColourIsColourTimesAmbientPlusDiffuse) {
+  // A box whose top face (z = 0) spans 200 × 200 under a light 300 above its centre: every
+  // corner sees the light at the same angle and distance.
+  constexpr Rgb kColour{200, 100, 50};
+  constexpr double kAmbient = 64 / 255.0;
+  constexpr double kRange = 1000;
+  const double distance = std::sqrt(100.0 * 100 + 100 * 100 + 300 * 300);
+  const double diffuse = 300 / distance * (1 - distance / kRange);
+  const LightCase cases[] = {
+      {"lighting off", false, false, kWhite},
+      {"ambient only", true, false, kWhite},
+      {"white light", true, true, kWhite},
+      {"red light", true, true, kRed},
+      {"corners swapped", true, true, kWhite, BoxPlacement::kCornersSwapped},
+      // Its -y face turned to face up: the face's normal turns with it.
+      {"turned by the transform", true, true, kWhite, BoxPlacement::kTurnedByTransform},
+  };
+  for (const LightCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    renderer_->begin_frame(kBlack);
+    start_flat_3d();
+    renderer_->set_lighting(c.lighting);
+    renderer_->set_ambient({64, 64, 64});
+    renderer_->define_point_light(1, {240, 432, 300}, kRange, c.light);
+    renderer_->enable_light(1, c.light_on);
+    renderer_->set_colour(kColour);
+    switch (c.placement) {
+      case BoxPlacement::kPlain:
+        renderer_->draw_box({140, 332, -10}, {340, 532, 0}, kNoTexture, 1, 1);
+        break;
+      case BoxPlacement::kCornersSwapped:
+        renderer_->draw_box({340, 532, 0}, {140, 332, -10}, kNoTexture, 1, 1);
+        break;
+      case BoxPlacement::kTurnedByTransform:
+        renderer_->transform_rotate_x(90);  // (x, y, z) -> (x, z, -y)
+        renderer_->draw_box({140, 0, 332}, {340, 10, 532}, kNoTexture, 1, 1);
+        renderer_->transform_reset();
+        break;
+    }
+    renderer_->set_lighting(false);
+    renderer_->end_3d();
+    finish();
+    const auto expected = [&](std::uint8_t colour, std::uint8_t light) {
+      if (!c.lighting) return colour;
+      const double factor = kAmbient + (c.light_on ? light / 255.0 * diffuse : 0);
+      return static_cast<std::uint8_t>(std::lround(std::min(colour * factor, 255.0)));
+    };
+    const Rgb want{expected(kColour.r, c.light.r), expected(kColour.g, c.light.g),
+                   expected(kColour.b, c.light.b)};
+    EXPECT_TRUE(near(at_plane(240, 432), want));
+    EXPECT_TRUE(near(at_plane(150, 342), want));
+  }
+}
+
+TEST_F(GlesRendererTest, SmoothShadingBlendsVertexLightAndFlatShadingDoesNot) {
+  for (const bool smooth : {true, false}) {
+    SCOPED_TRACE(smooth ? "smooth" : "flat");
+    renderer_->begin_frame(kBlack);
+    start_flat_3d();
+    renderer_->set_lighting(true);
+    renderer_->set_smooth_shading(smooth);
+    renderer_->set_ambient(kBlack);
+    // A light just above one corner of a floor 400 wide: bright there, dim at the next corner.
+    renderer_->define_point_light(1, {40, 200, 50}, 700, kWhite);
+    renderer_->enable_light(1, true);
+    renderer_->set_colour(kWhite);
+    renderer_->draw_floor({40, 200, 0}, {440, 600, 0}, kNoTexture, 1, 1);
+    renderer_->set_lighting(false);
+    renderer_->end_3d();
+    finish();
+    // Both points lie along the same edge, hence in the same triangle.
+    const Pixel bright_end = at_plane(50, 205);
+    const Pixel dim_end = at_plane(430, 205);
+    if (smooth) {
+      EXPECT_GT(bright_end.r - dim_end.r, 150);
+    } else {
+      EXPECT_NEAR(bright_end.r, dim_end.r, 1);
+      EXPECT_GT(bright_end.r, 0);
+    }
+  }
+  renderer_->set_smooth_shading(true);
+}
+
+TEST_F(GlesRendererTest, AlphaTestDiscardsTransparentTexelsSoTheyHideNothing) {
+  for (const bool alpha_test : {true, false}) {
+    SCOPED_TRACE(alpha_test ? "alpha test on" : "alpha test off");
+    renderer_->begin_frame(kBlue);
+    start_flat_3d();
+    renderer_->set_alpha_test(alpha_test);
+    renderer_->set_colour(kWhite);
+    // Texture 11, red beside transparent, on a quad in front; then a green quad behind it.
+    renderer_->draw_floor({140, 332, 10}, {340, 532, 10}, 11, 1, 1);
+    renderer_->set_colour(kGreen);
+    renderer_->draw_floor({100, 300, 0}, {380, 560, 0}, kNoTexture, 1, 1);
+    renderer_->end_3d();
+    finish();
+    EXPECT_TRUE(near(at_plane(190, 432), kRed));
+    EXPECT_TRUE(near(at_plane(120, 432), kGreen));
+    // The transparent texel: with the test it is discarded and the green quad shows; without,
+    // it is blended away yet still stands in front of the green quad.
+    EXPECT_TRUE(near(at_plane(290, 432), alpha_test ? kGreen : kBlue));
+  }
+  renderer_->set_alpha_test(false);
+}
+
+struct DepthCase {
+  double near_z;  // z of the nearer quad in the tilted frame
+  bool near_first;
+};
+
+TEST_F(GlesRendererTest, DepthTestShowsTheNearerOfTwoQuadsOneUnitApartInEitherOrder) {
+  // Quads like the progress strip and its bars, tilted to face the camera, about 1,300 and
+  // 1,400 units away.
+  const DepthCase cases[] = {{-292, true}, {-292, false}, {-400, true}, {-400, false}};
+  for (const DepthCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "z " << c.near_z << (c.near_first ? " near first" : ""));
+    renderer_->begin_frame(kBlue);
+    start_game_view();
+    renderer_->transform_rotate_x(45);
+    for (const bool near_quad : {c.near_first, !c.near_first}) {
+      const double z = near_quad ? c.near_z : c.near_z - 1;
+      renderer_->set_colour(near_quad ? kRed : kGreen);
+      renderer_->draw_floor({-200, -800, z}, {680, -600, z}, kNoTexture, 1, 1);
+    }
+    renderer_->transform_reset();
+    renderer_->end_3d();
+    finish();
+    for (const double x : {0.0, 240.0, 480.0}) {
+      for (const double y : {-780.0, -700.0, -620.0}) {
+        EXPECT_TRUE(near(seen(rotated_x({x, y, c.near_z}, 45)), kRed)) << x << ", " << y;
+      }
+    }
+  }
+}
+
+TEST_F(GlesRendererTest, FlatDrawingPaintsInOrderOnce3dEnds) {
+  renderer_->begin_frame(kBlue);
+  renderer_->start_3d();
+  renderer_->end_3d();
+  renderer_->set_colour(kRed);
+  renderer_->draw_floor({100, 100, 0}, {300, 300, 0}, kNoTexture, 1, 1);
+  renderer_->set_colour(kGreen);
+  renderer_->draw_floor({200, 100, 0}, {400, 300, 0}, kNoTexture, 1, 1);
+  finish();
+  EXPECT_TRUE(near(at_plane(150, 200), kRed));
+  EXPECT_TRUE(near(at_plane(250, 200), kGreen));
+}
+
+TEST_F(GlesRendererTest, GameCameraShowsLaneOneLeftOfLaneThreeWhereTheProjectionSays) {
+  renderer_->begin_frame(kBlue);
+  start_game_view();
+  renderer_->set_colour(kRed);
+  renderer_->draw_floor({56, 560, 0}, {136, 640, 0}, kNoTexture, 1, 1);
+  renderer_->set_colour(kGreen);
+  renderer_->draw_floor({344, 560, 0}, {424, 640, 0}, kNoTexture, 1, 1);
+  renderer_->end_3d();
+  finish();
+  EXPECT_TRUE(near(seen({96, 600, 0}), kRed));
+  EXPECT_TRUE(near(seen({384, 600, 0}), kGreen));
+  const auto lane1 = project_to_display(kGameCamera, {96, 600, 0}, {width_, height_});
+  const auto lane3 = project_to_display(kGameCamera, {384, 600, 0}, {width_, height_});
+  ASSERT_TRUE(lane1 && lane3);
+  EXPECT_LT((*lane1)[0], (*lane3)[0]);
+}
+
+TEST_F(GlesRendererTest, ABoxOfNoHeightShowsItsLitTopFace) {
+  // A side rail under the game's light, seen through the game's camera.
+  renderer_->begin_frame(kBlack);
+  start_game_view();
+  renderer_->set_lighting(true);
+  renderer_->set_ambient({64, 64, 64});
+  renderer_->define_point_light(1, {240, 720, 500}, 40000, kWhite);
+  renderer_->enable_light(1, true);
+  renderer_->set_colour(kWhite);
+  renderer_->transform_translate(96, 0, 0);
+  renderer_->draw_box({-10, 300, 0}, {10, 700, 0}, 0, 1, 1);
+  renderer_->transform_reset();
+  renderer_->set_lighting(false);
+  renderer_->end_3d();
+  finish();
+  // Lit from above it is nearly white; its underside would show the ambient 64 alone.
+  EXPECT_GT(seen({96, 500, 0}).r, 230);
+  EXPECT_TRUE(near(seen({120, 500, 0}), kBlack));
+}
+
+TEST_F(GlesRendererTest, CylindersAreDiscsFromAboveAndTexturesRepeat) {
+  renderer_->begin_frame(kBlue);
+  start_flat_3d();
+  renderer_->set_colour(kYellow);
+  renderer_->draw_cylinder({190, 232, 0}, {290, 332, 15}, kNoTexture, 1, 1, 24);
+  renderer_->set_colour(kWhite);
+  // Texture 12 (red beside green) repeated twice across a box.
+  renderer_->draw_box({40, 500, 0}, {440, 600, 5}, 12, 2, 1);
+  renderer_->end_3d();
+  finish();
+  EXPECT_TRUE(near(at_plane(240, 282), kYellow));
+  EXPECT_TRUE(near(at_plane(240, 237), kYellow));
+  EXPECT_TRUE(near(at_plane(195, 237), kBlue));  // a corner of its box, outside the disc
+  EXPECT_TRUE(near(at_plane(285, 327), kBlue));
+  const Rgb stripes[] = {kRed, kGreen, kRed, kGreen};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(near(at_plane(40 + 400 * (i * 0.25 + 0.125), 550), stripes[i], 4)) << i;
+  }
+}
+
+struct MissingCase {
+  const char* file;
+  bool corrupt;  // false: removed
+};
+
+TEST(GlesRendererAssetsTest, AMissingOrUnreadableAssetThrowsNamingTheFile) {
+  std::string why;
+  if (!testing::gl_context_available(why)) GTEST_SKIP() << why;
+  const MissingCase cases[] = {{"textures/3.png", false},
+                               {"textures/14.png", false},
+                               {"fonts/font0.ttf", false},
+                               {"textures/5.png", true},
+                               {"fonts/font0.ttf", true}};
+  for (const MissingCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    TestAssets assets;
+    const std::filesystem::path file = assets.dir() / c.file;
+    if (c.corrupt) {
+      std::ofstream(file, std::ios::binary | std::ios::trunc) << "not what it claims";
+    } else {
+      std::filesystem::remove(file);
+    }
+    try {
+      GlesRenderer renderer(assets.dir());
+      ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+    }
+  }
+  TestAssets assets;
+  GlesRenderer renderer(assets.dir());
+  try {
+    renderer.draw_image(7, 0, 0, 1, 1, kWhite);
+    ADD_FAILURE() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find((assets.dir() / "images" / "7.png").string()),
+              std::string::npos)
+        << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace trastes

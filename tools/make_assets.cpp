@@ -1,0 +1,160 @@
+// make_assets OUT_DIR [--font FILE]: writes the game's default assets into OUT_DIR:
+//   sounds/N.ogg    N = 0..19, the backing and guitar tracks of the ten songs
+//   textures/N.png  N = 0..10 and 14, the surfaces of the game scene
+//   fonts/font0.ttf a copy of FILE (by default the font the build was configured with)
+// Exits 0 when every file was written, 1 (with one line per failure) otherwise, 2 on bad usage.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "content/backing_track.h"
+#include "content/guitar_track.h"
+#include "content/ogg_writer.h"
+#include "content/textures.h"
+#include "content/track_timing.h"
+#include "songs/chart.h"
+#include "songs/song_table.h"
+
+#ifndef TRASTES_DEFAULT_FONT_FILE
+#define TRASTES_DEFAULT_FONT_FILE ""
+#endif
+
+namespace trastes {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSoundCount = 20;
+constexpr float kTrackQuality = 0.3f;
+
+struct Task {
+  std::string name;  // the file it writes, for messages
+  double cost;       // rough seconds of work, to start the longest first
+  std::function<void()> run;
+};
+
+// One task per track: the sound number of each, from the song table.
+void add_sound_tasks(const fs::path& sounds, std::vector<Task>& tasks) {
+  std::vector<bool> seen(kSoundCount, false);
+  for (int song = 1; song <= kSongCount; ++song) {
+    const SongInfo info = song_info(song).value();
+    const double length_s = arrangement_of(song).track_length_us / 1e6;
+    for (const bool guitar : {false, true}) {
+      const int sound = guitar ? info.guitar_sound : info.backing_sound;
+      if (sound < 0 || sound >= kSoundCount || seen[static_cast<std::size_t>(sound)]) {
+        throw std::logic_error("the song table gives song " + std::to_string(song) + " sound " +
+                               std::to_string(sound) + ", out of range or taken");
+      }
+      seen[static_cast<std::size_t>(sound)] = true;
+      const fs::path path = sounds / (std::to_string(sound) + ".ogg");
+      tasks.push_back({path.string(), length_s, [song, guitar, sound, path] {
+                         const std::vector<float> track =
+                             guitar ? render_guitar_track(song) : render_backing_track(song);
+                         write_ogg_vorbis(path, track, kTrackRateHz, kTrackQuality, sound + 1);
+                       }});
+    }
+  }
+  if (std::find(seen.begin(), seen.end(), false) != seen.end()) {
+    throw std::logic_error("the song table leaves a sound number between 0 and 19 unused");
+  }
+}
+
+void add_texture_tasks(const fs::path& textures, std::vector<Task>& tasks) {
+  for (const int number : kTextureNumbers) {
+    const fs::path path = textures / (std::to_string(number) + ".png");
+    tasks.push_back(
+        {path.string(), 1.0, [number, path] { write_png(path, paint_texture(number)); }});
+  }
+}
+
+void copy_font(const fs::path& from, const fs::path& to) {
+  if (from.empty()) throw std::runtime_error("no font file given (--font FILE)");
+  if (!fs::is_regular_file(from)) {
+    throw std::runtime_error("font file " + from.string() +
+                             " not found (install fonts-dejavu-core or set TRASTES_FONT_FILE)");
+  }
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+}
+
+// Runs the tasks on every core, longest first; returns the messages of those that failed.
+std::vector<std::string> run_all(std::vector<Task>& tasks) {
+  std::stable_sort(tasks.begin(), tasks.end(),
+                   [](const Task& a, const Task& b) { return a.cost > b.cost; });
+  std::atomic<std::size_t> next{0};
+  std::mutex failures_mutex;
+  std::vector<std::string> failures;
+  const auto work = [&] {
+    for (std::size_t i = next++; i < tasks.size(); i = next++) {
+      try {
+        tasks[i].run();
+      } catch (const std::exception& error) {
+        const std::lock_guard lock(failures_mutex);
+        failures.push_back(tasks[i].name + ": " + error.what());
+      }
+    }
+  };
+  const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+  std::vector<std::thread> workers;
+  for (unsigned i = 0; i < std::min<std::size_t>(cores, tasks.size()); ++i)
+    workers.emplace_back(work);
+  for (auto& worker : workers) worker.join();
+  return failures;
+}
+
+int run(int argc, char** argv) {
+  fs::path out_dir;
+  fs::path font = TRASTES_DEFAULT_FONT_FILE;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--font" && i + 1 < argc) {
+      font = argv[++i];
+    } else if (out_dir.empty() && !arg.empty() && arg[0] != '-') {
+      out_dir = arg;
+    } else {
+      out_dir.clear();
+      break;
+    }
+  }
+  if (out_dir.empty()) {
+    std::fprintf(stderr, "usage: make_assets OUT_DIR [--font FILE]\n");
+    return 2;
+  }
+
+  const auto started = std::chrono::steady_clock::now();
+  const fs::path sounds = out_dir / "sounds", textures = out_dir / "textures",
+                 fonts = out_dir / "fonts";
+  std::vector<Task> tasks;
+  try {
+    for (const fs::path& dir : {sounds, textures, fonts}) fs::create_directories(dir);
+    add_sound_tasks(sounds, tasks);
+    add_texture_tasks(textures, tasks);
+    const fs::path font_out = fonts / "font0.ttf";
+    tasks.push_back({font_out.string(), 0.0, [font, font_out] { copy_font(font, font_out); }});
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "make_assets: %s\n", error.what());
+    return 1;
+  }
+
+  const std::vector<std::string> failures = run_all(tasks);
+  for (const std::string& failure : failures)
+    std::fprintf(stderr, "make_assets: %s\n", failure.c_str());
+  if (!failures.empty()) return 1;
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+  std::printf("make_assets: %zu files in %s (%.1f s)\n", tasks.size(), out_dir.string().c_str(),
+              took.count());
+  return 0;
+}
+
+}  // namespace
+}  // namespace trastes
+
+int main(int argc, char** argv) { return trastes::run(argc, argv); }
