@@ -8,7 +8,7 @@ packages=(
   libglm-dev libstb-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
   libopenal-dev libvorbis-dev fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth xdotool
   clang libclang-rt-14-dev
 )
 

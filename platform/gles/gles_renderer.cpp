@@ -294,8 +294,8 @@ void GlesRenderer::draw_image(int image, double x, double y, double x_scale, dou
              .first;
   }
   const GlTexture& texture = it->second;
-  const glm::vec2 size(static_cast<float>(texture.width() * x_scale),
-                       static_cast<float>(texture.height() * y_scale));
+  const glm::vec2 size(static_cast<float>(texture.width() * x_scale / kImagePixelsPerUnit),
+                       static_cast<float>(texture.height() * y_scale / kImagePixelsPerUnit));
   const glm::vec2 corner = glm::vec2(static_cast<float>(x), static_cast<float>(y)) - size / 2.0f;
   if (in_3d_) glDisable(GL_DEPTH_TEST);
   draw_flat_quad(corner, size, texture.id(), glm::vec4(to_vec3(tint), alpha_));

@@ -39,6 +39,10 @@ class GlesRenderer final : public Renderer {
   GlesRenderer(const GlesRenderer&) = delete;
   GlesRenderer& operator=(const GlesRenderer&) = delete;
 
+  /// Images are drawn with this many of their pixels to a unit of the plane, so that they stay
+  /// sharp on displays larger than the plane.
+  static constexpr double kImagePixelsPerUnit = 2;
+
   /// The display's size in pixels; the backend calls it at start and on every resize.
   void set_display_size(DisplaySize size);
   /// The last frame drawn (or the one being drawn), RGBA, top row first, at the display size.

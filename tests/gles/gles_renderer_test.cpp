@@ -187,9 +187,10 @@ TEST_F(GlesRendererTest, RectanglesAreFilledOrOutlinedAndBlendedAtTheAlpha) {
 
 TEST_F(GlesRendererTest, ImagesAreCentredScaledMirroredAndTinted) {
   renderer_->begin_frame(kBlue);
-  // Image 1 is a red pixel left of a green one; at scale 40 it covers 80 × 40.
-  renderer_->draw_image(1, 240, 200, -40, 40, kWhite);
-  renderer_->draw_image(1, 240, 400, 40, 40, {128, 255, 255});
+  // Image 1 is a red pixel left of a green one, two pixels to a unit of the plane: at scale 80
+  // it covers 80 × 40.
+  renderer_->draw_image(1, 240, 200, -80, 80, kWhite);
+  renderer_->draw_image(1, 240, 400, 80, 80, {128, 255, 255});
   finish();
   EXPECT_TRUE(near(at_plane(220, 200), kGreen, 4));
   EXPECT_TRUE(near(at_plane(260, 200), kRed, 4));
