@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "game/images.h"
 #include "songs/song_table.h"
 
 #ifndef TRASTES_INSTALLED_ASSETS
@@ -12,6 +13,10 @@ namespace trastes {
 namespace {
 
 namespace fs = std::filesystem;
+
+fs::path image_file(const ImageAsset& image) {
+  return fs::path("images") / (std::to_string(image.number) + ".png");
+}
 
 std::optional<fs::path> first_missing(const fs::path& folder) {
   for (const fs::path& file : required_assets()) {
@@ -40,6 +45,10 @@ std::vector<fs::path> required_assets() {
   }
   for (const int texture : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 14}) {
     files.push_back(fs::path("textures") / (std::to_string(texture) + ".png"));
+  }
+  for (int song = 1; song <= kSongCount; ++song) files.push_back(image_file(tile_image(song)));
+  for (const ImageAsset& image : {kArrowImage, kMenuImage, kCloseImage, kRetryImage}) {
+    files.push_back(image_file(image));
   }
   files.push_back(fs::path("fonts") / "font0.ttf");
   return files;

@@ -29,6 +29,8 @@ std::variant<Options, OptionsError> parse_options(const std::vector<std::string>
       o.headless = true;
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
+    } else if (arg == "--frame-stats") {
+      o.frame_stats = true;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--script" || arg == "--data-dir" || arg == "--assets" || arg == "--song" ||
@@ -63,14 +65,15 @@ std::variant<Options, OptionsError> parse_options(const std::vector<std::string>
 
 std::string usage() {
   return "usage: trastes [--headless] [--script FILE] [--song N] [--seed N]\n"
-         "               [--data-dir DIR] [--assets DIR] [--fullscreen]\n"
+         "               [--data-dir DIR] [--assets DIR] [--fullscreen] [--frame-stats]\n"
          "  --headless      run on the test backend (no window, virtual clock); needs --script\n"
          "  --script FILE   drive the game with the commands of FILE\n"
          "  --song N        start with song N (1 to 10) selected, as if its tile were pressed\n"
          "  --seed N        seed of the game's random numbers (default 1)\n"
          "  --data-dir DIR  keep Canciones.ini in DIR instead of the per-user data folder\n"
          "  --assets DIR    load the game's assets from DIR\n"
-         "  --fullscreen    open the window full screen\n";
+         "  --fullscreen    open the window full screen\n"
+         "  --frame-stats   at the end, print how long the window's frames took\n";
 }
 
 }  // namespace trastes

@@ -13,6 +13,7 @@ struct Options {
   bool headless = false;
   bool help = false;
   bool fullscreen = false;
+  bool frame_stats = false;             ///< print how long the window's frames took, at the end
   std::optional<std::string> script;    ///< script file to run
   int song = 0;                         ///< song to start with, 1 to 10; 0 for the menu
   std::uint64_t seed = 1;               ///< seed of the random reals

@@ -2,7 +2,9 @@
 
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <thread>
 
@@ -22,7 +24,27 @@ RealtimeDriver::RealtimeDriver(SdlWindow& window, GlesRenderer& renderer, OpenAl
       input_(input),
       display_(display),
       started_(Clock::now()),
-      last_frame_(started_) {}
+      last_frame_(started_),
+      last_start_(started_) {
+  last_clock_us_ = clock_.frame_time_us(0, std::nullopt);
+}
+
+std::int64_t RealtimeDriver::monotonic_us(Clock::time_point t) const {
+  return std::chrono::duration_cast<std::chrono::microseconds>(t - started_).count();
+}
+
+std::int64_t RealtimeDriver::game_clock_us(Game& game, std::int64_t mono_us) {
+  const auto& pista = game.globals().Pista;
+  std::optional<std::int64_t> music;
+  if (pista && game.runtime().screen() == "room3") music = audio_.playback_position_us(*pista);
+  // A track that starts again from its beginning started during the last frame, with the chart
+  // loaded: its timeline begins where that frame began.
+  if (music && (!last_music_us_ || *music < *last_music_us_)) {
+    clock_.music_started(monotonic_us(last_frame_));
+  }
+  last_music_us_ = music;
+  return clock_.frame_time_us(mono_us, music);
+}
 
 std::int64_t RealtimeDriver::next_elapsed_us(int frame_rate) {
   return 1000000 / std::max(1, frame_rate);
@@ -42,8 +64,9 @@ FrameOutcome RealtimeDriver::run(Game& game, const InputFrame& scripted, std::in
   while (Clock::now() < start) {
   }
   const auto now = Clock::now();
-  const auto elapsed =
-      std::chrono::duration_cast<std::chrono::microseconds>(now - last_frame_).count();
+  const std::int64_t clock_us = game_clock_us(game, monotonic_us(now));
+  const std::int64_t elapsed = clock_us - last_clock_us_;
+  last_clock_us_ = clock_us;
   last_frame_ = now;
 
   bool quit = false;
@@ -61,8 +84,18 @@ FrameOutcome RealtimeDriver::run(Game& game, const InputFrame& scripted, std::in
 
   display_ = window_.drawable_size();
   renderer_.set_display_size(display_);
+  const std::string screen_before = game.runtime().screen();
   const FrameOutcome outcome = game.frame(input, elapsed);
+  const auto worked = Clock::now();
   window_.present();
+  const auto shown = Clock::now();
+  stats_.interval_us.push_back(monotonic_us(now) - monotonic_us(last_start_));
+  last_start_ = now;
+  stats_.game_us.push_back(monotonic_us(worked) - monotonic_us(now));
+  stats_.shown_us.push_back(monotonic_us(shown) - monotonic_us(now));
+  if (screen_before != "room3" && game.runtime().screen() == "room3") {
+    stats_.song_start_us = std::max(stats_.song_start_us, stats_.shown_us.back());
+  }
   return outcome;
 }
 
@@ -72,6 +105,34 @@ void RealtimeDriver::pause(double seconds) {
   audio_.set_paused(false);
   // The time paused counts for nothing: the next frame lasts one period from here.
   last_frame_ = Clock::now();
+  clock_.skip(monotonic_us(last_frame_));
+}
+
+std::string RealtimeDriver::stats_summary() const {
+  const auto percentile = [](std::vector<std::int64_t> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))] / 1000.0;
+  };
+  // The spread of the intervals, leaving out the first frames and the song's start.
+  double mean = 0, spread = 0;
+  std::vector<std::int64_t> steady;
+  for (std::size_t i = 10; i < stats_.interval_us.size(); ++i) {
+    if (stats_.interval_us[i] < 200000) steady.push_back(stats_.interval_us[i]);
+  }
+  for (const auto v : steady) mean += static_cast<double>(v);
+  if (!steady.empty()) mean /= static_cast<double>(steady.size());
+  for (const auto v : steady) spread += (static_cast<double>(v) - mean) * (v - mean);
+  if (steady.size() > 1) spread = std::sqrt(spread / static_cast<double>(steady.size() - 1));
+  char text[400];
+  std::snprintf(text, sizeof text,
+                "frames %zu: game work median %.2f ms (90%% %.2f), frame shown median %.2f ms "
+                "(90%% %.2f), interval mean %.3f ms sd %.3f ms, song start frame %.1f ms",
+                stats_.shown_us.size(), percentile(stats_.game_us, 0.5),
+                percentile(stats_.game_us, 0.9), percentile(stats_.shown_us, 0.5),
+                percentile(stats_.shown_us, 0.9), mean / 1000, spread / 1000,
+                stats_.song_start_us / 1000.0);
+  return text;
 }
 
 bool RealtimeDriver::screenshot(const std::string& file) {

@@ -62,16 +62,18 @@ int run_windowed(const Options& options, const Settings& settings) {
 
     SdlInput input;
     RealtimeDriver driver(window, renderer, audio, input, display);
+    int status = 0;
     if (options.script) {
       ScriptRunner runner(game, driver, events, display);
-      const RunEnd end = runner.run(script);
+      status = runner.run(script) == RunEnd::kError ? 1 : 0;
       std::cout.flush();
-      return end == RunEnd::kError ? 1 : 0;
+    } else {
+      while (driver.run(game, {}, driver.next_elapsed_us(game.runtime().frame_rate()), false) ==
+             FrameOutcome::kRunning) {
+      }
     }
-    while (driver.run(game, {}, driver.next_elapsed_us(game.runtime().frame_rate()), false) ==
-           FrameOutcome::kRunning) {
-    }
-    return 0;
+    if (options.frame_stats) std::cerr << "trastes: " << driver.stats_summary() << "\n";
+    return status;
   } catch (const std::exception& e) {
     std::cerr << "trastes: " << e.what() << "\n";
     return 2;

@@ -1,5 +1,7 @@
 #include "content/image.h"
 
+#include "content/partial_file.h"
+
 #include <stb/stb_image_write.h>
 
 #include <cmath>
@@ -34,19 +36,12 @@ std::vector<unsigned char> Image::rgba8() const {
 
 void write_png(const std::filesystem::path& path, const Image& image) {
   const std::vector<unsigned char> bytes = image.rgba8();
-  // Written beside the target and renamed, so an interrupted run never leaves half a file.
-  std::filesystem::path partial = path;
-  partial += ".partial";
+  const std::filesystem::path partial = partial_path(path);
   if (stbi_write_png(partial.c_str(), image.width(), image.height(), 4, bytes.data(),
                      image.width() * 4) == 0) {
     throw std::runtime_error("cannot write " + partial.string());
   }
-  std::error_code error;
-  std::filesystem::rename(partial, path, error);
-  if (error) {
-    throw std::runtime_error("cannot rename " + partial.string() + " to " + path.string() + ": " +
-                             error.message());
-  }
+  finish_partial(path);
 }
 
 }  // namespace trastes

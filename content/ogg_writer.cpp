@@ -1,5 +1,7 @@
 #include "content/ogg_writer.h"
 
+#include "content/partial_file.h"
+
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
@@ -99,8 +101,7 @@ class VorbisStream {
 void write_ogg_vorbis(const std::filesystem::path& path, std::span<const float> samples,
                       int rate_hz, float quality, int serial) {
   // Written beside the target and renamed, so an interrupted run never leaves half a file.
-  std::filesystem::path partial = path;
-  partial += ".partial";
+  const std::filesystem::path partial = partial_path(path);
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(partial.c_str(), "wb"));
   if (!file) {
     throw std::runtime_error("cannot create " + partial.string() + ": " +
@@ -127,12 +128,7 @@ void write_ogg_vorbis(const std::filesystem::path& path, std::span<const float> 
     std::filesystem::remove(partial);
     throw std::runtime_error("cannot write " + partial.string());
   }
-  std::error_code error;
-  std::filesystem::rename(partial, path, error);
-  if (error) {
-    throw std::runtime_error("cannot rename " + partial.string() + " to " + path.string() + ": " +
-                             error.message());
-  }
+  finish_partial(path);
 }
 
 }  // namespace trastes

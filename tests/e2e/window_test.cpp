@@ -101,6 +101,60 @@ TEST_F(Window, GameScreenShowsEachLanesColourAndACyclingBackground) {
   EXPECT_GT(std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]), 20);
 }
 
+// Events the game wrote to its log, of one kind.
+int count_events(const std::string& log, const std::string& needle) {
+  int n = 0;
+  for (auto at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(Window, TouchesLeadFromTheMenuIntoASongAndBack) {
+  // The first tile stands at (240, 170) of the plane; the window shows the plane at 1.125.
+  ASSERT_EQ(run("touch",
+                "seconds 1\nscreenshot touch_menu.png\nscreen-tap 0 270 191\nuntil room3 200\n"
+                "seconds 3\nscreenshot touch_game.png\nback\nuntil room1 100\nseconds 0.5\n"
+                "screenshot touch_back.png\nquit\n"),
+            0)
+      << log("touch");
+  const std::string out = log("touch");
+  EXPECT_EQ(count_events(out, "\"screen\":\"room3\""), 1) << out;
+  EXPECT_EQ(count_events(out, "\"screen\":\"room1\""), 2);
+  const Image menu = load(artefacts_ / "touch_menu.png");
+  const Image game = load(artefacts_ / "touch_game.png");
+  ASSERT_EQ(menu.width, 540);
+  // The menu is not the game screen: few pixels of the lanes' colours in the lower half.
+  EXPECT_LT(menu.count(0.0, 0.36, 0.75, 1.0, reddish), game.count(0.0, 0.36, 0.75, 1.0, reddish));
+}
+
+// The whole road with the mouse alone: a click on a tile, the song played through (by the
+// script's perfect play, so the test knows its count), the results, a click on the menu button.
+TEST_F(Window, TheMouseAloneGoesFromTheMenuThroughASongToTheResultsAndBack) {
+  const fs::path file = data_ / "mouse.script";
+  std::ofstream(file) << "until room3 600\nautoplay on\nuntil RoomResumen 4000\nautoplay off\n"
+                         "seconds 1\nscreenshot mouse_results.png\nstate\nuntil room1 600\n"
+                         "seconds 0.5\nscreenshot mouse_menu.png\nstore\nquit\n";
+  // The clicks wait for the screens they are meant for, as a player would.
+  const std::string clicker =
+      "click() { xdotool mousemove --window \"$1\" $2 $3 click 1; }; "
+      "until w=$(xdotool search --name Trastes 2>/dev/null | head -1) && [ -n \"$w\" ]; do sleep "
+      "0.2; done; sleep 1; click $w 270 528; "  // the second tile: (240, 470) of the plane
+      "until grep -q RoomResumen mouse.log; do sleep 0.5; done; sleep 1.5; "
+      "click $w 371 675";  // the menu button: (330, 600) of the plane
+  const std::string command = "cd " + artefacts_.string() +
+                              " && ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 1280x1024x24' "
+                              "sh -c '" + std::string(TRASTES_BINARY) + " --data-dir " +
+                              data_.string() + " --script " + file.string() +
+                              " > mouse.log 2>&1 & game=$!; " + clicker + "; wait $game'";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << log("mouse");
+  const std::string out = log("mouse");
+  EXPECT_NE(out.find("\"event\":\"state\",\"Cancion\":2"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"ContadorAciertos\":185"), std::string::npos);
+  EXPECT_NE(out.find("\"sections\":{\"2\":{\"aciertos\":185}}"), std::string::npos);
+  const Image results = load(artefacts_ / "mouse_results.png");
+  EXPECT_EQ(results.width, 540);
+}
+
 TEST_F(Window, MissingAssetStopsTheGameNamingTheFile) {
   const fs::path assets = data_ / "assets";
   fs::copy(TRASTES_ASSETS_DIR, assets, fs::copy_options::recursive);
