@@ -8,6 +8,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/house_ads.h"
 #include "game/game.h"
 #include "platform/gles/gles_renderer.h"
 #include "platform/openal/openal_audio.h"
@@ -17,10 +18,11 @@
 namespace trastes {
 
 RealtimeDriver::RealtimeDriver(SdlWindow& window, GlesRenderer& renderer, OpenAlAudio& audio,
-                               SdlInput& input, DisplaySize& display)
+                               HouseAds& ads, SdlInput& input, DisplaySize& display)
     : window_(window),
       renderer_(renderer),
       audio_(audio),
+      ads_(ads),
       input_(input),
       display_(display),
       started_(Clock::now()),
@@ -72,10 +74,15 @@ FrameOutcome RealtimeDriver::run(Game& game, const InputFrame& scripted, std::in
   bool quit = false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) quit = input_.handle(event, display_) || quit;
+  if (input_.paused() && !quit) {
+    wait_while_paused();
+    return run(game, scripted, elapsed_us, false);
+  }
   InputFrame input = scripted;
   InputFrame player = input_.take();
   input.back_key = input.back_key || player.back_key;
   input.touches.insert(input.touches.end(), player.touches.begin(), player.touches.end());
+  input = ads_.take_touches(std::move(input), display_);
   if (quit) {
     game.runtime().end_game();
     game.runtime().settle_outside_frame();
@@ -87,6 +94,9 @@ FrameOutcome RealtimeDriver::run(Game& game, const InputFrame& scripted, std::in
   const std::string screen_before = game.runtime().screen();
   const FrameOutcome outcome = game.frame(input, elapsed);
   const auto worked = Clock::now();
+  renderer_.begin_overlay();
+  ads_.draw(renderer_, display_);
+  renderer_.show();
   window_.present();
   const auto shown = Clock::now();
   stats_.interval_us.push_back(monotonic_us(now) - monotonic_us(last_start_));
@@ -99,8 +109,49 @@ FrameOutcome RealtimeDriver::run(Game& game, const InputFrame& scripted, std::in
   return outcome;
 }
 
+void RealtimeDriver::show_pause_screen() {
+  renderer_.begin_overlay();
+  const double w = display_.width_px, h = display_.height_px;
+  renderer_.overlay_rectangle(0, 0, w, h, kBlack, 0.6);
+  const double scale = 1.2 * w / 540;
+  renderer_.overlay_text((w - renderer_.overlay_text_width(scale, "PAUSA")) / 2, h * 0.4, scale,
+                         "PAUSA", kWhite);
+  const double small = 0.45 * w / 540;
+  const char* hint = "Toca para seguir";
+  renderer_.overlay_text((w - renderer_.overlay_text_width(small, hint)) / 2, h * 0.52, small, hint,
+                         kWhite);
+  renderer_.show();
+  window_.present();
+}
+
+void RealtimeDriver::wait_while_paused() {
+  audio_.set_paused(true);
+  show_pause_screen();
+  bool quit = false;
+  while (input_.paused() && !quit) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, 100)) {
+      quit = input_.handle(event, display_);
+      while (SDL_PollEvent(&event)) quit = input_.handle(event, display_) || quit;
+    }
+    // The window may need its picture again (it was covered, or resized).
+    renderer_.show();
+    window_.present();
+  }
+  input_.forget_pending();
+  if (quit) {
+    SDL_Event again{};
+    again.type = SDL_QUIT;
+    SDL_PushEvent(&again);
+  }
+  audio_.set_paused(false);
+  last_frame_ = Clock::now();
+  clock_.skip(monotonic_us(last_frame_));
+}
+
 void RealtimeDriver::pause(double seconds) {
   audio_.set_paused(true);
+  show_pause_screen();
   std::this_thread::sleep_for(std::chrono::microseconds(std::llround(seconds * 1e6)));
   audio_.set_paused(false);
   // The time paused counts for nothing: the next frame lasts one period from here.

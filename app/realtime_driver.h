@@ -12,6 +12,7 @@
 namespace trastes {
 
 class GlesRenderer;
+class HouseAds;
 class OpenAlAudio;
 class SdlInput;
 class SdlWindow;
@@ -21,8 +22,8 @@ class SdlWindow;
 /// the clock that follows the backing track while one plays.
 class RealtimeDriver final : public FrameDriver {
  public:
-  RealtimeDriver(SdlWindow& window, GlesRenderer& renderer, OpenAlAudio& audio, SdlInput& input,
-                 DisplaySize& display);
+  RealtimeDriver(SdlWindow& window, GlesRenderer& renderer, OpenAlAudio& audio, HouseAds& ads,
+                 SdlInput& input, DisplaySize& display);
 
   std::int64_t next_elapsed_us(int frame_rate) override;
   FrameOutcome run(Game& game, const InputFrame& scripted, std::int64_t elapsed_us,
@@ -48,8 +49,14 @@ class RealtimeDriver final : public FrameDriver {
   SdlWindow& window_;
   GlesRenderer& renderer_;
   OpenAlAudio& audio_;
+  HouseAds& ads_;
   SdlInput& input_;
   DisplaySize& display_;
+  /// Stands still while the input says the game is paused: the audio pauses, the last frame
+  /// stays on the window under the pause screen, and the time counts for nothing.
+  void wait_while_paused();
+  /// Shows the last frame under the pause screen.
+  void show_pause_screen();
   /// Microseconds of the monotonic clock since the driver started.
   std::int64_t monotonic_us(Clock::time_point t) const;
   /// The music clock's time for the frame starting now at `monotonic_us`.

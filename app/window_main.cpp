@@ -5,13 +5,13 @@
 #include <iostream>
 
 #include "app/assets.h"
+#include "app/house_ads.h"
 #include "app/realtime_driver.h"
 #include "app/script_file.h"
 #include "app/script_runner.h"
 #include "game/game.h"
 #include "platform/directory_files.h"
 #include "platform/gles/gles_renderer.h"
-#include "platform/headless/recording_ads.h"
 #include "platform/openal/openal_audio.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_window.h"
@@ -53,7 +53,7 @@ int run_windowed(const Options& options, const Settings& settings) {
     OpenAlAudio audio(assets / "sounds", OpenAlAudio::Output::kDevice, game_sounds());
     DirectoryFiles files(options.data_dir ? std::filesystem::path(*options.data_dir)
                                           : SdlWindow::data_folder());
-    RecordingAds ads;
+    HouseAds ads(window.density());
     EventLog events = options.script
                           ? EventLog([](const std::string& line) { std::cout << line << '\n'; })
                           : EventLog();
@@ -61,7 +61,7 @@ int run_windowed(const Options& options, const Settings& settings) {
     game.start(options.song);
 
     SdlInput input;
-    RealtimeDriver driver(window, renderer, audio, input, display);
+    RealtimeDriver driver(window, renderer, audio, ads, input, display);
     int status = 0;
     if (options.script) {
       ScriptRunner runner(game, driver, events, display);

@@ -242,20 +242,64 @@ void GlesRenderer::set_font(std::string_view font) {
   font_ = it->second.get();
 }
 
-void GlesRenderer::draw_text(double x, double y, std::string_view text) {
-  const auto ox = static_cast<float>(x), oy = static_cast<float>(y);
+void GlesRenderer::layout_text(float ox, float oy, float scale, std::string_view text) {
   text_vertices_.clear();
   for (const GlyphQuad& q : font_->atlas.layout(text)) {
-    const Vertex corners[4] = {{{ox + q.x0, oy + q.y0, 0}, {0, 0, 1}, {q.u0, q.v0}},
-                               {{ox + q.x1, oy + q.y0, 0}, {0, 0, 1}, {q.u1, q.v0}},
-                               {{ox + q.x1, oy + q.y1, 0}, {0, 0, 1}, {q.u1, q.v1}},
-                               {{ox + q.x0, oy + q.y1, 0}, {0, 0, 1}, {q.u0, q.v1}}};
+    const float x0 = ox + q.x0 * scale, x1 = ox + q.x1 * scale;
+    const float y0 = oy + q.y0 * scale, y1 = oy + q.y1 * scale;
+    const Vertex corners[4] = {{{x0, y0, 0}, {0, 0, 1}, {q.u0, q.v0}},
+                               {{x1, y0, 0}, {0, 0, 1}, {q.u1, q.v0}},
+                               {{x1, y1, 0}, {0, 0, 1}, {q.u1, q.v1}},
+                               {{x0, y1, 0}, {0, 0, 1}, {q.u0, q.v1}}};
     for (const int i : {0, 1, 2, 0, 2, 3}) text_vertices_.push_back(corners[i]);
   }
+}
+
+void GlesRenderer::draw_text(double x, double y, std::string_view text) {
+  layout_text(static_cast<float>(x), static_cast<float>(y), 1, text);
   if (text_vertices_.empty()) return;
   prepare({&scene_projection(), transform_, glm::mat3(1.0f), font_->texture.id(), glm::vec2(1, 1),
            false, drawing_colour()});
   text_mesh_.draw(text_vertices_);
+}
+
+void GlesRenderer::begin_overlay() {
+  target_.bind();
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glViewport(0, 0, display_.width_px, display_.height_px);
+  overlay_projection_ = glm::ortho(0.0f, static_cast<float>(display_.width_px),
+                                   static_cast<float>(display_.height_px), 0.0f, -1.0f, 1.0f);
+}
+
+void GlesRenderer::overlay_rectangle(double x, double y, double width, double height, Rgb colour,
+                                     double alpha) {
+  prepare({&overlay_projection_,
+           place({static_cast<float>(x), static_cast<float>(y), 0},
+                 {static_cast<float>(width), static_cast<float>(height), 1}),
+           glm::mat3(1.0f), white_.id(), glm::vec2(1, 1), false,
+           glm::vec4(to_vec3(colour), static_cast<float>(alpha))});
+  square_.draw();
+}
+
+void GlesRenderer::overlay_text(double x, double y, double scale, std::string_view text,
+                                Rgb colour) {
+  layout_text(static_cast<float>(x), static_cast<float>(y), static_cast<float>(scale), text);
+  if (text_vertices_.empty()) return;
+  prepare({&overlay_projection_, glm::mat4(1.0f), glm::mat3(1.0f), font_->texture.id(),
+           glm::vec2(1, 1), false, glm::vec4(to_vec3(colour), 1)});
+  text_mesh_.draw(text_vertices_);
+}
+
+double GlesRenderer::overlay_text_width(double scale, std::string_view text) {
+  double right = 0;
+  for (const GlyphQuad& q : font_->atlas.layout(text)) right = std::max(right, double(q.x1));
+  return right * scale;
+}
+
+void GlesRenderer::show() {
+  glDisable(GL_SCISSOR_TEST);
+  target_.copy_to(0);
 }
 
 void GlesRenderer::draw_flat_quad(glm::vec2 corner, glm::vec2 size, GLuint texture,

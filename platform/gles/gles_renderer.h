@@ -48,6 +48,19 @@ class GlesRenderer final : public Renderer {
   /// The last frame drawn (or the one being drawn), RGBA, top row first, at the display size.
   std::vector<std::uint8_t> read_pixels(int& width, int& height);
 
+  /// Starts drawing over the last frame in display pixels (x right and y down from the
+  /// display's top-left corner, bars included): the layers above the game, such as ads and the
+  /// pause screen. Nothing of the plane's mapping applies; show() puts the result on the window.
+  void begin_overlay();
+  /// A filled rectangle of the overlay.
+  void overlay_rectangle(double x, double y, double width, double height, Rgb colour, double alpha);
+  /// Text of the overlay with its top-left corner at (x, y), `scale` times the font's size.
+  void overlay_text(double x, double y, double scale, std::string_view text, Rgb colour);
+  /// The width of `text` in the overlay at `scale`, in pixels.
+  double overlay_text_width(double scale, std::string_view text);
+  /// Copies the frame, with its overlay, to the window again.
+  void show();
+
   void begin_frame(Rgb background) override;
   void end_frame() override;
 
@@ -108,6 +121,8 @@ class GlesRenderer final : public Renderer {
   const glm::mat4& scene_projection() const;
   // Binds the shader for the shading mode, sends `in`, and binds its texture.
   void prepare(const DrawInput& in);
+  /// Lays `text` out from (x, y) into text_vertices_, `scale` times the font's size.
+  void layout_text(float x, float y, float scale, std::string_view text);
   void draw_flat_quad(glm::vec2 corner, glm::vec2 size, GLuint texture, glm::vec4 colour);
   GLuint texture_id(int number);
   const GpuMesh& cylinder_mesh(int segments);
@@ -142,6 +157,7 @@ class GlesRenderer final : public Renderer {
   CameraView camera_;
   glm::mat4 camera_projection_{1.0f};
   glm::mat4 plane_projection_{1.0f};
+  glm::mat4 overlay_projection_{1.0f};  // display pixels, for the layers above the game
   glm::mat4 transform_{1.0f};
   Rgb colour_ = kWhite;
   float alpha_ = 1;

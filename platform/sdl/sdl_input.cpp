@@ -51,9 +51,30 @@ bool SdlInput::handle(const SDL_Event& e, DisplaySize display) {
   const auto finger_px = [&](float fx, float fy) {
     return std::array<double, 2>{fx * display.width_px, fy * display.height_px};
   };
+  // While the player's pause holds, a key or a tap resumes; nothing reaches the game.
+  if (held_ &&
+      (e.type == SDL_KEYDOWN || e.type == SDL_FINGERDOWN || e.type == SDL_MOUSEBUTTONDOWN)) {
+    if (e.type != SDL_KEYDOWN || !e.key.repeat) held_ = false;
+    return false;
+  }
   switch (e.type) {
     case SDL_QUIT:
       return true;
+    case SDL_APP_WILLENTERBACKGROUND:
+      away_ = true;
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      away_ = false;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+          e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        away_ = true;
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                 e.window.event == SDL_WINDOWEVENT_RESTORED) {
+        away_ = false;
+      }
+      break;
     case SDL_FINGERDOWN: {
       const auto device = free_device();
       if (!device) break;  // a fifth finger is not seen
@@ -94,6 +115,10 @@ bool SdlInput::handle(const SDL_Event& e, DisplaySize display) {
       break;
     case SDL_KEYDOWN: {
       const SDL_Keycode key = e.key.keysym.sym;
+      if (key == SDLK_p && !e.key.repeat) {
+        held_ = true;
+        break;
+      }
       if (key == SDLK_BACKSPACE || key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
         if (!e.key.repeat) pending_.back_key = true;
         break;

@@ -27,6 +27,12 @@ class SdlInput {
   /// The input gathered since the last call, for the next frame.
   InputFrame take();
 
+  /// True while the game should stand still: its window has lost the focus, is minimised or in
+  /// the background, or the player pressed the pause key (P).
+  bool paused() const { return away_ || held_; }
+  /// Drops what was gathered while paused: the tap that resumes is not a tap on the game.
+  void forget_pending() { pending_ = {}; }
+
  private:
   /// Where a device is in use, and by what.
   struct Owner {
@@ -39,6 +45,8 @@ class SdlInput {
   void up(int device, double x, double y, TouchSpace space);
 
   std::array<std::optional<Owner>, kTouchDevices> devices_{};
+  bool away_ = false;  // the window is not in front
+  bool held_ = false;  // the player paused
   InputFrame pending_;
 };
 

@@ -48,6 +48,12 @@ DisplaySize SdlWindow::drawable_size() const {
   return {w, h};
 }
 
+double SdlWindow::density() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return w > 0 ? static_cast<double>(drawable_size().width_px) / w : 1.0;
+}
+
 void SdlWindow::present() { SDL_GL_SwapWindow(window_); }
 
 bool SdlWindow::visible() const {

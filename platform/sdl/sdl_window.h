@@ -20,6 +20,8 @@ class SdlWindow {
 
   /// The size of what is drawn, in pixels.
   DisplaySize drawable_size() const;
+  /// Display pixels per window unit: above 1 on high-density screens.
+  double density() const;
   /// Shows the frame just drawn.
   void present();
   /// Whether the window is shown (not minimised).
