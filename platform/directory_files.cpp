@@ -86,6 +86,13 @@ bool DirectoryFiles::is_plain_name(std::string_view name) {
   return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
+bool DirectoryFiles::exists(const std::string& name) {
+  if (!is_plain_name(name)) return false;
+  std::error_code error;
+  return std::filesystem::symlink_status(folder_ / name, error).type() !=
+         std::filesystem::file_type::not_found;
+}
+
 std::optional<std::string> DirectoryFiles::read(const std::string& name) {
   if (!is_plain_name(name)) return std::nullopt;
   const std::string path = (folder_ / name).string();

@@ -20,6 +20,7 @@ class DirectoryFiles final : public Files {
   /// The bytes of `name`; nothing when the name is not a plain file name or the file is
   /// missing, not a regular file or unreadable.
   std::optional<std::string> read(const std::string& name) override;
+  bool exists(const std::string& name) override;
 
   /// Replaces `name` atomically and durably; false, with the old file untouched and no
   /// temporary left, when the name is refused or any step fails.

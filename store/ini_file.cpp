@@ -5,7 +5,12 @@
 namespace trastes {
 
 IniFile::IniFile(Files& files, std::string name) : files_(files), name_(std::move(name)) {
-  if (auto text = files_.read(name_)) doc_ = IniDocument::parse(std::move(*text));
+  if (auto text = files_.read(name_)) {
+    doc_ = IniDocument::parse(std::move(*text));
+  } else {
+    // A file that is there but cannot be read would lose its other lines to a rewrite.
+    unreadable_ = files_.exists(name_);
+  }
 }
 
 IniFile::~IniFile() {
@@ -34,7 +39,7 @@ std::map<std::string, std::map<std::string, std::string>> IniFile::sections() co
 bool IniFile::close() {
   if (!dirty_) return true;
   dirty_ = false;
-  return files_.write_atomic(name_, doc_.text());
+  return !unreadable_ && files_.write_atomic(name_, doc_.text());
 }
 
 }  // namespace trastes

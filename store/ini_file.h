@@ -14,7 +14,8 @@ namespace trastes {
 /// Nothing is kept between accesses.
 class IniFile final {
  public:
-  /// Opens `name` through `files`; a missing or unreadable file opens as an empty document.
+  /// Opens `name` through `files`; a missing or unreadable file opens as an empty document, and
+  /// one that is there but unreadable is never written over.
   IniFile(Files& files, std::string name);
 
   /// Closes the file if close() was not called, writing any pending change.
@@ -33,7 +34,8 @@ class IniFile final {
   std::map<std::string, std::map<std::string, std::string>> sections() const;
 
   /// Writes the file back atomically if anything was written since it was opened. True when
-  /// there was nothing to write or the write succeeded; on false the file on disk is unchanged.
+  /// there was nothing to write or the write succeeded; on false (also for a file that could not
+  /// be read) the file on disk is unchanged.
   bool close();
 
  private:
@@ -41,6 +43,7 @@ class IniFile final {
   std::string name_;
   IniDocument doc_;
   bool dirty_ = false;
+  bool unreadable_ = false;
 };
 
 }  // namespace trastes

@@ -15,6 +15,7 @@ class MemoryFiles final : public Files {
     if (it == files_.end()) return std::nullopt;
     return it->second;
   }
+  bool exists(const std::string& name) override { return files_.count(name) > 0; }
   bool write_atomic(const std::string& name, std::string_view contents) override {
     files_[name] = std::string(contents);
     return true;

@@ -126,33 +126,52 @@ TEST_F(Window, TouchesLeadFromTheMenuIntoASongAndBack) {
   EXPECT_LT(menu.count(0.0, 0.36, 0.75, 1.0, reddish), game.count(0.0, 0.36, 0.75, 1.0, reddish));
 }
 
-// The whole road with the mouse alone: a click on a tile, the song played through (by the
-// script's perfect play, so the test knows its count), the results, a click on the menu button.
-TEST_F(Window, TheMouseAloneGoesFromTheMenuThroughASongToTheResultsAndBack) {
+bool night(std::array<int, 3> c) {  // the house ads' background
+  return std::abs(c[0] - 18) < 12 && std::abs(c[1] - 12) < 12 && std::abs(c[2] - 40) < 12;
+}
+
+// The whole road with the mouse: a click on a tile, the song played through (by the script's
+// perfect play, so the test knows its count), the results under the interstitial, which a tap
+// closes, and a click on the menu button.
+TEST_F(Window, TheMouseGoesFromTheMenuThroughASongToTheResultsAndBack) {
   const fs::path file = data_ / "mouse.script";
-  std::ofstream(file) << "until room3 600\nautoplay on\nuntil RoomResumen 4000\nautoplay off\n"
-                         "seconds 1\nscreenshot mouse_results.png\nstate\nuntil room1 600\n"
-                         "seconds 0.5\nscreenshot mouse_menu.png\nstore\nquit\n";
+  std::ofstream(file) << "seconds 1\nscreenshot mouse_menu_banner.png\nuntil room3 600\n"
+                         "autoplay on\nuntil RoomResumen 4000\nautoplay off\nseconds 1\n"
+                         "screenshot mouse_results_ad.png\nscreen-tap 0 500 40\nseconds 1\n"
+                         "screenshot mouse_results.png\nstate\nuntil room1 600\nseconds 0.5\n"
+                         "screenshot mouse_menu.png\nstore\nquit\n";
   // The clicks wait for the screens they are meant for, as a player would.
   const std::string clicker =
       "click() { xdotool mousemove --window \"$1\" $2 $3 click 1; }; "
       "until w=$(xdotool search --name Trastes 2>/dev/null | head -1) && [ -n \"$w\" ]; do sleep "
-      "0.2; done; sleep 1; click $w 270 528; "  // the second tile: (240, 470) of the plane
-      "until grep -q RoomResumen mouse.log; do sleep 0.5; done; sleep 1.5; "
+      "0.2; done; sleep 2; click $w 270 528; "  // the second tile: (240, 470) of the plane
+      "until grep -q RoomResumen mouse.log; do sleep 0.5; done; sleep 3.5; "
       "click $w 371 675";  // the menu button: (330, 600) of the plane
   const std::string command = "cd " + artefacts_.string() +
                               " && ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 1280x1024x24' "
-                              "sh -c '" + std::string(TRASTES_BINARY) + " --data-dir " +
-                              data_.string() + " --script " + file.string() +
-                              " > mouse.log 2>&1 & game=$!; " + clicker + "; wait $game'";
+                              "sh -c '" +
+                              std::string(TRASTES_BINARY) + " --data-dir " + data_.string() +
+                              " --script " + file.string() + " > mouse.log 2>&1 & game=$!; " +
+                              clicker + "; wait $game'";
   const int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << log("mouse");
   const std::string out = log("mouse");
   EXPECT_NE(out.find("\"event\":\"state\",\"Cancion\":2"), std::string::npos) << out;
   EXPECT_NE(out.find("\"ContadorAciertos\":185"), std::string::npos);
   EXPECT_NE(out.find("\"sections\":{\"2\":{\"aciertos\":185}}"), std::string::npos);
+  EXPECT_EQ(count_events(out, "\"screen\":\"room1\""), 2) << "the menu button led back";
+
+  // The banner: 320 pixels centred along the top of the menu.
+  const Image menu = load(artefacts_ / "mouse_menu_banner.png");
+  ASSERT_EQ(menu.width, 540);
+  EXPECT_GT(menu.count(110.0 / 540, 430.0 / 540, 0, 50.0 / 972, night), 320 * 50 / 2);
+  EXPECT_EQ(menu.count(0, 100.0 / 540, 0, 50.0 / 972, night), 0);
+  EXPECT_EQ(menu.count(440.0 / 540, 1, 0, 50.0 / 972, night), 0);
+  // The interstitial covers the results until it is closed.
+  const Image ad = load(artefacts_ / "mouse_results_ad.png");
   const Image results = load(artefacts_ / "mouse_results.png");
-  EXPECT_EQ(results.width, 540);
+  EXPECT_GT(ad.count(0, 1, 0.65, 1, night), 540 * 972 * 0.3 / 2);
+  EXPECT_LT(results.count(0, 1, 0.65, 1, night), 540 * 972 * 0.35 / 10);
 }
 
 TEST_F(Window, MissingAssetStopsTheGameNamingTheFile) {

@@ -166,5 +166,31 @@ TEST(BestHitsStore, ADataFolderThatIsAFileReadsZeroAndIsLeftAlone) {
   EXPECT_EQ(tmp.entries(), std::set<std::string>({"data"}));
 }
 
+// The data folder as a player sees it when the store's file is there but not theirs to read.
+class UnreadableFiles final : public Files {
+ public:
+  explicit UnreadableFiles(Files& inner) : inner_(inner) {}
+  std::optional<std::string> read(const std::string&) override { return std::nullopt; }
+  bool exists(const std::string& name) override { return inner_.exists(name); }
+  bool write_atomic(const std::string& name, std::string_view contents) override {
+    return inner_.write_atomic(name, contents);
+  }
+
+ private:
+  Files& inner_;
+};
+
+TEST(BestHitsStore, AFileThatCannotBeReadIsNeverWrittenOver) {
+  testing::TempFolder tmp;
+  const std::string kept = "[1]\naciertos=90\n[3]\naciertos=40\n";
+  tmp.put(kFile, kept);
+  DirectoryFiles folder(tmp.path());
+  UnreadableFiles files(folder);
+  BestHitsStore store(files);
+  EXPECT_EQ(store.best_hits_read("3"), 0);
+  store.best_hits_update("3", 41);
+  EXPECT_EQ(tmp.get(kFile), kept) << "the other sections survive";
+}
+
 }  // namespace
 }  // namespace trastes
