@@ -10,6 +10,7 @@ packages=(
   libopenal-dev libvorbis-dev fonts-dejavu-core
   xvfb xauth xdotool
   clang libclang-rt-14-dev
+  locales
 )
 
 missing=()
@@ -26,4 +27,13 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -q
   apt-get install -y -q "${missing[@]}"
+fi
+
+# A locale with a decimal comma, so the tests can show that the store's numbers ignore it.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  if [[ $(id -u) -eq 0 ]]; then
+    localedef -i de_DE -f UTF-8 de_DE.UTF-8
+  else
+    echo "note: no de_DE.UTF-8 locale; the locale test will be skipped" >&2
+  fi
 fi
