@@ -54,9 +54,10 @@ int run_windowed(const Options& options, const Settings& settings) {
     DirectoryFiles files(options.data_dir ? std::filesystem::path(*options.data_dir)
                                           : SdlWindow::data_folder());
     HouseAds ads(window.density());
-    EventLog events = options.script
-                          ? EventLog([](const std::string& line) { std::cout << line << '\n'; })
-                          : EventLog();
+    // Flushed line by line: whoever drives the window reads the events as they come.
+    EventLog events =
+        options.script ? EventLog([](const std::string& line) { std::cout << line << std::endl; })
+                       : EventLog();
     Game game(Platform{renderer, audio, files, ads, display}, settings, events, options.seed);
     game.start(options.song);
 

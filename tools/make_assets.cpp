@@ -1,6 +1,7 @@
 // make_assets OUT_DIR [--font FILE]: writes the game's default assets into OUT_DIR:
 //   sounds/N.ogg    N = 0..19, the backing and guitar tracks of the ten songs
 //   textures/N.png  N = 0..10 and 14, the surfaces of the game scene
+//   images/N.png    N = 1..14, the song tiles and the buttons of the menus and results
 //   fonts/font0.ttf a copy of FILE (by default the font the build was configured with)
 // Exits 0 when every file was written, 1 (with one line per failure) otherwise, 2 on bad usage.
 #include <algorithm>
@@ -18,6 +19,7 @@
 
 #include "content/backing_track.h"
 #include "content/guitar_track.h"
+#include "content/menu_images.h"
 #include "content/ogg_writer.h"
 #include "content/textures.h"
 #include "content/track_timing.h"
@@ -76,6 +78,13 @@ void add_texture_tasks(const fs::path& textures, std::vector<Task>& tasks) {
   }
 }
 
+void add_image_tasks(const fs::path& images, std::vector<Task>& tasks) {
+  for (const int number : kImageNumbers) {
+    const fs::path path = images / (std::to_string(number) + ".png");
+    tasks.push_back({path.string(), 0.5, [number, path] { write_png(path, paint_image(number)); }});
+  }
+}
+
 void copy_font(const fs::path& from, const fs::path& to) {
   if (from.empty()) throw std::runtime_error("no font file given (--font FILE)");
   if (!fs::is_regular_file(from)) {
@@ -131,12 +140,13 @@ int run(int argc, char** argv) {
 
   const auto started = std::chrono::steady_clock::now();
   const fs::path sounds = out_dir / "sounds", textures = out_dir / "textures",
-                 fonts = out_dir / "fonts";
+                 images = out_dir / "images", fonts = out_dir / "fonts";
   std::vector<Task> tasks;
   try {
-    for (const fs::path& dir : {sounds, textures, fonts}) fs::create_directories(dir);
+    for (const fs::path& dir : {sounds, textures, images, fonts}) fs::create_directories(dir);
     add_sound_tasks(sounds, tasks);
     add_texture_tasks(textures, tasks);
+    add_image_tasks(images, tasks);
     const fs::path font_out = fonts / "font0.ttf";
     tasks.push_back({font_out.string(), 0.0, [font, font_out] { copy_font(font, font_out); }});
   } catch (const std::exception& error) {

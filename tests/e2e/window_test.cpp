@@ -144,7 +144,7 @@ TEST_F(Window, TheMouseGoesFromTheMenuThroughASongToTheResultsAndBack) {
   const std::string clicker =
       "click() { xdotool mousemove --window \"$1\" $2 $3 click 1; }; "
       "until w=$(xdotool search --name Trastes 2>/dev/null | head -1) && [ -n \"$w\" ]; do sleep "
-      "0.2; done; sleep 2; click $w 270 528; "  // the second tile: (240, 470) of the plane
+      "0.2; done; sleep 2; click $w 270 360; "  // the second tile: (240, 320) of the plane
       "until grep -q RoomResumen mouse.log; do sleep 0.5; done; sleep 3.5; "
       "click $w 371 675";  // the menu button: (330, 600) of the plane
   const std::string command = "cd " + artefacts_.string() +
