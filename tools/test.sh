@@ -8,3 +8,5 @@ cmake --build --preset dev -j "$(nproc)"
 ctest --preset dev -j "$(nproc)"
 # The INI parser meets random bytes for a bounded time.
 tests/fuzz/run_fuzz.sh 20
+# The game in a real browser (Debian's chromium, headless), touch and all.
+tests/web/run.sh

@@ -41,11 +41,11 @@ std::map<int, std::filesystem::path> checked_files(const std::filesystem::path& 
 }  // namespace
 
 OpenAlAudio::OpenAlAudio(std::filesystem::path sounds_dir, Output output,
-                         std::span<const int> sounds, int loopback_channels)
+                         std::span<const int> sounds, int loopback_channels, Refills refills)
     : files_(checked_files(sounds_dir, sounds)),
       device_(std::make_unique<AlDevice>(output, loopback_channels)) {
   for (int i = 0; i < kVoices; ++i) voices_.push_back(std::make_unique<Voice>(*device_));
-  refills_ = std::thread([this] { run_refills(); });
+  if (refills == Refills::kThread) refills_ = std::thread([this] { run_refills(); });
 }
 
 OpenAlAudio::~OpenAlAudio() {
@@ -54,7 +54,7 @@ OpenAlAudio::~OpenAlAudio() {
     stopping_ = true;
   }
   wake_.notify_all();
-  refills_.join();
+  if (refills_.joinable()) refills_.join();
   voices_.clear();
   device_.reset();
 }
@@ -130,6 +130,11 @@ void OpenAlAudio::render(std::span<float> samples) {
     device_->render(samples.first(count));
     samples = samples.subspan(count);
   }
+}
+
+void OpenAlAudio::pump() {
+  std::lock_guard lock(mutex_);
+  refill_all();
 }
 
 void OpenAlAudio::refill_all() {

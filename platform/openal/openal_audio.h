@@ -26,12 +26,17 @@ class OpenAlAudio final : public Audio {
   using Output = AudioOutput;
   /// Sounds that can play at once; past that, the lowest priority yields.
   static constexpr int kVoices = 16;
+  /// Who keeps the playing voices' buffers filled.
+  enum class Refills {
+    kThread,  ///< a thread of the audio's own, every few milliseconds
+    kPump,    ///< the owner's frame loop, through pump() (a browser page without threads)
+  };
 
   /// Opens `output` and checks that every one of `sounds` is a readable 48 kHz mono or stereo
   /// file in `sounds_dir`; throws std::runtime_error naming the first that is not. The loopback
   /// output renders `loopback_channels` (1 or 2) channels.
   OpenAlAudio(std::filesystem::path sounds_dir, Output output, std::span<const int> sounds,
-              int loopback_channels = 2);
+              int loopback_channels = 2, Refills refills = Refills::kThread);
   /// Stops the refill thread, every sound and the output.
   ~OpenAlAudio() override;
   OpenAlAudio(const OpenAlAudio&) = delete;
@@ -55,6 +60,9 @@ class OpenAlAudio final : public Audio {
 
   /// Mixes the next frames into `samples`, interleaved, loopback_channels a frame (kLoopback).
   void render(std::span<float> samples);
+
+  /// Refills every playing voice now; with Refills::kPump, call it at least every frame.
+  void pump();
 
  private:
   void refill_all();

@@ -1,0 +1,29 @@
+# Settings of the browser build, included from the top-level CMakeLists.txt under EMSCRIPTEN.
+
+# The generated assets to package, from a native build's make_assets.
+set(TRASTES_WEB_ASSETS "${PROJECT_SOURCE_DIR}/build/dev/app/assets"
+    CACHE PATH "Folder of the generated assets packaged into the page (make_assets output)")
+
+# Header-only libraries come from Debian's packages through a folder of our own, so that no other
+# host header can shadow emscripten's. OpenAL's extension header is only declarations; the rest
+# of OpenAL is emscripten's.
+set(TRASTES_WEB_INCLUDE "${CMAKE_BINARY_DIR}/include")
+file(MAKE_DIRECTORY "${TRASTES_WEB_INCLUDE}/AL")
+foreach(link IN ITEMS
+        "/usr/include/glm|glm"
+        "/usr/include/stb|stb"
+        "/usr/include/AL/alext.h|AL/alext.h"
+        "/usr/include/AL/efx.h|AL/efx.h"
+        "${EMSCRIPTEN_ROOT_PATH}/system/include/AL/al.h|AL/al.h"
+        "${EMSCRIPTEN_ROOT_PATH}/system/include/AL/alc.h|AL/alc.h")
+  string(REPLACE "|" ";" parts "${link}")
+  list(GET parts 0 target)
+  list(GET parts 1 name)
+  if(NOT EXISTS "${target}")
+    message(FATAL_ERROR "${target} is missing: run tools/install_deps.sh and tools/install_web_deps.sh")
+  endif()
+  file(CREATE_LINK "${target}" "${TRASTES_WEB_INCLUDE}/${name}" SYMBOLIC)
+endforeach()
+# Our own additions to emscripten's C++ library come first.
+include_directories(SYSTEM "${PROJECT_SOURCE_DIR}/platform/web/compat" "${TRASTES_WEB_INCLUDE}")
+

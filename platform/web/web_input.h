@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/input.h"
+
+namespace trastes {
+
+class WebCanvas;
+
+/// Turns the page's events into the game's input: fingers on devices 0 to 3 in the order they
+/// go down (further fingers are ignored; each touch event carries only the fingers it changed),
+/// the mouse as device 0, the back key from Escape and Backspace, and a key per lane (Z X C, the
+/// arrows, 1 2 3) that holds a touch on that lane's target. Touches never turn into mouse events
+/// nor into the browser's own gestures: the events are taken from it.
+class WebInput {
+ public:
+  /// Scene point each lane key holds down: the lanes' targets.
+  static constexpr double kLaneKeyY = 720;
+  static constexpr std::array<double, 3> kLaneKeyX{96, 240, 384};
+
+  /// Listens on `canvas` (touches, mouse) and on the window (keys).
+  explicit WebInput(const WebCanvas& canvas);
+  /// Stops listening.
+  ~WebInput();
+  WebInput(const WebInput&) = delete;
+  WebInput& operator=(const WebInput&) = delete;
+
+  /// The input gathered since the last call, for the next frame.
+  InputFrame take();
+  /// Drops what was gathered (while the game stood still).
+  void forget_pending() { pending_ = {}; }
+
+  /// What each kind of event does; public for the event callbacks.
+  enum class Change { kDown, kMove, kUp };
+  /// A finger `id` changed at CSS point (x, y) of the canvas.
+  void finger(Change change, std::int64_t id, double css_x, double css_y);
+  /// The mouse's left button changed or the mouse moved, at CSS point (x, y) of the canvas.
+  void mouse(Change change, double css_x, double css_y);
+  /// A key went down or up (`code` as the DOM names it: "KeyZ", "Escape"); true when the game
+  /// uses the key, which then does nothing else on the page.
+  bool key(bool down, bool repeat, const std::string& code);
+
+ private:
+  struct Owner {
+    enum class Kind { kFinger, kMouse, kKey } kind;
+    std::int64_t id;  // finger id, or key lane
+  };
+  std::optional<int> free_device() const;
+  std::optional<int> device_of(Owner::Kind kind, std::int64_t id) const;
+  void push(int device, TouchChange::Kind kind, double x, double y, TouchSpace space);
+
+  const WebCanvas& canvas_;
+  std::array<std::optional<Owner>, kTouchDevices> devices_{};
+  InputFrame pending_;
+};
+
+/// The lane (0 to 2) a key plays, if any, from its DOM code.
+std::optional<int> lane_of_key_code(const std::string& code);
+
+}  // namespace trastes

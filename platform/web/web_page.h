@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+namespace trastes {
+
+// The page around the game (web/page.js): its clock, its animation frames, the start overlay,
+// the audio context and the figures it keeps for measuring.
+
+/// Milliseconds of the page's monotonic clock (performance.now).
+double page_now_ms();
+/// Waits in place until the page's next animation frame; the game resumes inside that frame.
+void wait_for_animation_frame();
+/// Waits for the given milliseconds of the page's clock, letting the page run meanwhile.
+void wait_page_ms(double ms);
+/// Shows "tap to start" on the overlay, then waits until the player has tapped it (browsers
+/// keep the sound off until a gesture) and hides it.
+void wait_for_start_tap();
+/// Suspends or resumes the sound of the page (the game hidden, or paused by a script).
+void set_page_audio_suspended(bool suspended);
+/// Notes the game's work on one frame, in milliseconds, for the page's measurements
+/// (Module.trastesFrames: the time of the first frame, the work of every frame and of the frames
+/// on the game screen).
+void note_page_frame(double work_ms, bool game_screen);
+/// Writes one line to the browser's console.
+void page_console_line(const std::string& line);
+/// True while the page is hidden (another tab, the phone's screen off).
+bool page_hidden();
+
+}  // namespace trastes

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the browser version and serves it on http://localhost:8080/ (tools/web.sh PORT for
+# another port). The assets come from the native make_assets (preset dev), then the page is
+# built with emscripten (preset web) into build/web. --build-only builds without serving.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+serve=1
+port=8080
+for arg in "$@"; do
+  case "$arg" in
+    --build-only) serve=0 ;;
+    *) port="$arg" ;;
+  esac
+done
+
+tools/install_deps.sh
+tools/install_web_deps.sh
+
+# The native side: make_assets writes the assets into build/dev/app/assets; the headless game
+# is what the browser tests compare with.
+[[ -f build/dev/CMakeCache.txt ]] || cmake --preset dev >/dev/null
+cmake --build --preset dev --target trastes_assets trastes -j 2
+
+[[ -f build/web/CMakeCache.txt ]] || cmake --preset web >/dev/null
+NODE_PATH=/usr/share/nodejs cmake --build --preset web -j 2
+
+if ((serve)); then
+  echo "serving the game on http://localhost:$port/ (Ctrl-C stops)"
+  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web
+fi

@@ -1,0 +1,96 @@
+// The page around the game: the command line from the query string (?script=FILE, ?song=N,
+// ?seed=N, ?frame-stats), the "tap to start" overlay that lets the sound start, and no browser
+// gestures over the game.
+'use strict';
+(function () {
+  const overlay = document.getElementById('overlay');
+  const overlayText = document.getElementById('overlay-text');
+  const canvas = document.getElementById('canvas');
+  const query = new URLSearchParams(location.search);
+
+  // Nothing on the page scrolls, zooms or opens menus under a finger.
+  for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel', 'gesturestart', 'dblclick']) {
+    document.addEventListener(type, (event) => event.preventDefault(), {passive: false});
+  }
+
+  const args = [];
+  for (const name of ['song', 'seed']) {
+    if (query.has(name)) args.push('--' + name, query.get(name));
+  }
+  if (query.has('frame-stats')) args.push('--frame-stats');
+
+  let tapped;
+  const started = new Promise((resolve) => { tapped = resolve; });
+  const times = {navigation: 0, ready: 0, tap: 0};
+
+  function start(event) {
+    if (event) event.preventDefault();
+    if (!times.ready) return;  // still loading
+    if (times.tap) return;
+    times.tap = performance.now();
+    overlay.classList.add('hidden');
+    canvas.focus();
+    tapped();
+  }
+  overlay.addEventListener('touchend', start, {passive: false});
+  overlay.addEventListener('mouseup', start);
+  document.addEventListener('keydown', (event) => { if (times.ready && !times.tap) start(event); });
+
+  window.Module = {
+    canvas,
+    arguments: args,
+    trastesTimes: times,
+    trastesStarted: started,
+    trastesReady() {
+      times.ready = performance.now();
+      overlayText.textContent = 'Toca para empezar';
+    },
+    trastesEnded(status) {
+      Module.trastesStatus = status;
+    },
+    trastesPlaneToDisplay(x, y) {
+      // Called directly: the game's loop is waiting for a frame, which ccall takes for a call
+      // that is still running.
+      const px = Module._trastes_display_of_plane(x, y, 0);
+      const py = Module._trastes_display_of_plane(x, y, 1);
+      const sx = canvas.width / canvas.clientWidth;
+      const sy = canvas.height / canvas.clientHeight;
+      return {x: px / sx, y: py / sy};  // CSS pixels of the canvas
+    },
+    trastesTile(song) {
+      const x = Module._trastes_tile_of_song(song, 0);
+      const y = Module._trastes_tile_of_song(song, 1);
+      return {x, y};  // the plane's point
+    },
+    print: (text) => console.log(text),
+    printErr: (text) => console.error(text),
+    preRun: [],
+  };
+
+  // A script is a file served beside the page; it is fetched before the game starts.
+  if (query.has('script')) {
+    const path = query.get('script');
+    args.push('--script', '/script.txt');
+    Module.preRun.push(() => {
+      Module.addRunDependency('script');
+      fetch(path).then((response) => {
+        if (!response.ok) throw new Error('HTTP ' + response.status);
+        return response.text();
+      }).then((text) => {
+        FS.writeFile('/script.txt', text);
+      }).catch((error) => {
+        console.error('trastes: cannot read the script ' + path + ': ' + error);
+      }).finally(() => Module.removeRunDependency('script'));
+    });
+  }
+
+  // The sound of a hidden page stops with its frames, and comes back with them.
+  document.addEventListener('visibilitychange', () => {
+    if (typeof AL === 'undefined' || !AL.currentCtx) return;
+    if (document.hidden) AL.currentCtx.audioCtx.suspend(); else AL.currentCtx.audioCtx.resume();
+  });
+
+  const script = document.createElement('script');
+  script.src = 'trastes.js';
+  document.body.appendChild(script);
+})();
