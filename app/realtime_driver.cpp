@@ -1,13 +1,12 @@
 #include "app/realtime_driver.h"
 
-#include <stb/stb_image_write.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <thread>
 
+#include "app/frame_output.h"
 #include "app/house_ads.h"
 #include "game/game.h"
 #include "platform/gles/gles_renderer.h"
@@ -160,11 +159,6 @@ void RealtimeDriver::pause(double seconds) {
 }
 
 std::string RealtimeDriver::stats_summary() const {
-  const auto percentile = [](std::vector<std::int64_t> v, double p) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))] / 1000.0;
-  };
   // The spread of the intervals, leaving out the first frames and the song's start.
   double mean = 0, spread = 0;
   std::vector<std::int64_t> steady;
@@ -179,21 +173,15 @@ std::string RealtimeDriver::stats_summary() const {
   std::snprintf(text, sizeof text,
                 "frames %zu: game work median %.2f ms (90%% %.2f), frame shown median %.2f ms "
                 "(90%% %.2f), interval mean %.3f ms sd %.3f ms, song start frame %.1f ms",
-                stats_.shown_us.size(), percentile(stats_.game_us, 0.5),
-                percentile(stats_.game_us, 0.9), percentile(stats_.shown_us, 0.5),
-                percentile(stats_.shown_us, 0.9), mean / 1000, spread / 1000,
+                stats_.shown_us.size(), percentile_ms(stats_.game_us, 0.5),
+                percentile_ms(stats_.game_us, 0.9), percentile_ms(stats_.shown_us, 0.5),
+                percentile_ms(stats_.shown_us, 0.9), mean / 1000, spread / 1000,
                 stats_.song_start_us / 1000.0);
   return text;
 }
 
 bool RealtimeDriver::screenshot(const std::string& file) {
-  int width = 0, height = 0;
-  const auto pixels = renderer_.read_pixels(width, height);
-  if (pixels.empty() || !stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4)) {
-    std::cerr << "trastes: cannot save the screenshot " << file << "\n";
-    return false;
-  }
-  return true;
+  return save_screenshot(renderer_, file);
 }
 
 }  // namespace trastes

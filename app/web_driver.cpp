@@ -1,12 +1,11 @@
 #include "app/web_driver.h"
 
-#include <stb/stb_image_write.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
 
+#include "app/frame_output.h"
 #include "app/house_ads.h"
 #include "game/game.h"
 #include "platform/gles/gles_renderer.h"
@@ -119,27 +118,14 @@ void WebDriver::pause(double seconds) {
 }
 
 std::string WebDriver::stats_summary() const {
-  std::vector<std::int64_t> sorted = work_us_;
-  std::sort(sorted.begin(), sorted.end());
-  const auto at = [&](double p) {
-    if (sorted.empty()) return 0.0;
-    return sorted[static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1))] / 1000.0;
-  };
   char text[200];
   std::snprintf(text, sizeof text,
-                "frames %zu: game work median %.2f ms (90%% %.2f), longest %.2f ms", sorted.size(),
-                at(0.5), at(0.9), at(1.0));
+                "frames %zu: game work median %.2f ms (90%% %.2f), longest %.2f ms",
+                work_us_.size(), percentile_ms(work_us_, 0.5), percentile_ms(work_us_, 0.9),
+                percentile_ms(work_us_, 1.0));
   return text;
 }
 
-bool WebDriver::screenshot(const std::string& file) {
-  int width = 0, height = 0;
-  const auto pixels = renderer_.read_pixels(width, height);
-  if (pixels.empty() || !stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4)) {
-    std::cerr << "trastes: cannot save the screenshot " << file << "\n";
-    return false;
-  }
-  return true;
-}
+bool WebDriver::screenshot(const std::string& file) { return save_screenshot(renderer_, file); }
 
 }  // namespace trastes

@@ -5,7 +5,7 @@ if(NOT IS_DIRECTORY "${TRASTES_WEB_ASSETS}")
                       "natively first (tools/web.sh does)")
 endif()
 
-add_executable(trastes web_main.cpp web_driver.cpp assets.cpp house_ads.cpp)
+add_executable(trastes web_main.cpp web_driver.cpp assets.cpp frame_output.cpp house_ads.cpp)
 target_link_libraries(trastes PRIVATE trastes_app trastes_web trastes_gles trastes_openal)
 set_property(SOURCE assets.cpp APPEND PROPERTY COMPILE_DEFINITIONS TRASTES_INSTALLED_ASSETS="/assets")
 set_target_properties(trastes PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}" SUFFIX ".js")
