@@ -1,0 +1,115 @@
+#include "platform/sdl/sdl_input.h"
+
+#include <gtest/gtest.h>
+
+namespace trastes {
+namespace {
+
+constexpr DisplaySize kDisplay{540, 972};
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+SDL_Event button(Uint32 type, int x, int y, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.which = which;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+SDL_Event key(Uint32 type, SDL_Keycode code) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = code;
+  return e;
+}
+
+SDL_Event window(Uint8 event) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = event;
+  return e;
+}
+
+TEST(SdlInput, FingersTakeTheDevicesInTheOrderTheyGoDownAndAFifthIsIgnored) {
+  SdlInput input;
+  for (SDL_FingerID id : {70, 71, 72, 73, 74})
+    input.handle(finger(SDL_FINGERDOWN, id, 0.5f, 0.25f), kDisplay);
+  const InputFrame in = input.take();
+  ASSERT_EQ(in.touches.size(), 4u);
+  for (int d = 0; d < 4; ++d) {
+    EXPECT_EQ(in.touches[static_cast<std::size_t>(d)].device, d);
+    EXPECT_EQ(in.touches[static_cast<std::size_t>(d)].x, 270);
+    EXPECT_EQ(in.touches[static_cast<std::size_t>(d)].y, 243);
+  }
+  // The second finger lifts; the next finger down takes its device.
+  input.handle(finger(SDL_FINGERUP, 71, 0.5f, 0.5f), kDisplay);
+  input.handle(finger(SDL_FINGERUP, 74, 0.5f, 0.5f), kDisplay);  // never seen: nothing to lift
+  input.handle(finger(SDL_FINGERDOWN, 75, 0.1f, 0.1f), kDisplay);
+  const InputFrame next = input.take();
+  ASSERT_EQ(next.touches.size(), 2u);
+  EXPECT_EQ(next.touches[0].kind, TouchChange::Kind::kUp);
+  EXPECT_EQ(next.touches[0].device, 1);
+  EXPECT_EQ(next.touches[1].kind, TouchChange::Kind::kDown);
+  EXPECT_EQ(next.touches[1].device, 1);
+}
+
+TEST(SdlInput, TheMouseIsDeviceZeroAndTouchesComeOnlyOnce) {
+  SdlInput input;
+  input.handle(button(SDL_MOUSEBUTTONDOWN, 100, 200, SDL_TOUCH_MOUSEID), kDisplay);  // from a touch
+  EXPECT_TRUE(input.take().touches.empty());
+  input.handle(button(SDL_MOUSEBUTTONDOWN, 100, 200), kDisplay);
+  input.handle(button(SDL_MOUSEBUTTONUP, 110, 210), kDisplay);
+  const InputFrame in = input.take();
+  ASSERT_EQ(in.touches.size(), 2u);
+  EXPECT_EQ(in.touches[0].device, 0);
+  EXPECT_EQ(in.touches[0].x, 100);
+  EXPECT_EQ(in.touches[1].kind, TouchChange::Kind::kUp);
+}
+
+TEST(SdlInput, LaneKeysHoldATouchOnTheirTargetAndTheBackKeysAreOne) {
+  SdlInput input;
+  input.handle(key(SDL_KEYDOWN, SDLK_x), kDisplay);
+  InputFrame in = input.take();
+  ASSERT_EQ(in.touches.size(), 1u);
+  EXPECT_EQ(in.touches[0].space, TouchSpace::kScenePlane);
+  EXPECT_EQ(in.touches[0].x, 240);
+  EXPECT_EQ(in.touches[0].y, 720);
+  input.handle(key(SDL_KEYUP, SDLK_x), kDisplay);
+  EXPECT_EQ(input.take().touches.at(0).kind, TouchChange::Kind::kUp);
+  for (const SDL_Keycode back : {SDLK_BACKSPACE, SDLK_ESCAPE, SDLK_AC_BACK}) {
+    input.handle(key(SDL_KEYDOWN, back), kDisplay);
+    EXPECT_TRUE(input.take().back_key) << back;
+  }
+}
+
+TEST(SdlInput, TheGamePausesWhileItsWindowIsAwayOrThePlayerPausedIt) {
+  SdlInput input;
+  input.handle(window(SDL_WINDOWEVENT_FOCUS_LOST), kDisplay);
+  EXPECT_TRUE(input.paused());
+  input.handle(window(SDL_WINDOWEVENT_FOCUS_GAINED), kDisplay);
+  EXPECT_FALSE(input.paused());
+  input.handle(window(SDL_WINDOWEVENT_MINIMIZED), kDisplay);
+  EXPECT_TRUE(input.paused());
+  input.handle(window(SDL_WINDOWEVENT_RESTORED), kDisplay);
+  EXPECT_FALSE(input.paused());
+
+  input.handle(key(SDL_KEYDOWN, SDLK_p), kDisplay);
+  EXPECT_TRUE(input.paused());
+  // The tap that resumes is not a tap on the game.
+  input.handle(finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f), kDisplay);
+  EXPECT_FALSE(input.paused());
+  EXPECT_TRUE(input.take().touches.empty());
+}
+
+}  // namespace
+}  // namespace trastes
