@@ -17,8 +17,8 @@ namespace {
 
 // Each menu shows five tiles in a column, each with its best-hits bar above it.
 constexpr double kTileX = 240;
-constexpr double kFirstTileY = 170;
-constexpr double kTileSpacing = 150;
+constexpr double kFirstTileY = 165;
+constexpr double kTileSpacing = 160;
 
 // A menu: its tag and resets on entry, the back key, five tiles, an arrow to the other menu and
 // the close button.
@@ -32,7 +32,7 @@ void enter_menu(Context& ctx, const char* tag, double arrow_x, bool starts_ads) 
   rt.create<Atras>(0, 0);
   double y = kFirstTileY;
   ((rt.create<Tiles>(kTileX, y), y += kTileSpacing), ...);
-  rt.create<Arrow>(arrow_x, 470);
+  rt.create<Arrow>(arrow_x, kFirstTileY + 2 * kTileSpacing);
   rt.create<Cerrar>(440, 40);
   rt.create<Agregar_Banner>(0, 0);
 }

@@ -109,9 +109,9 @@ int count_events(const std::string& log, const std::string& needle) {
 }
 
 TEST_F(Window, TouchesLeadFromTheMenuIntoASongAndBack) {
-  // The first tile stands at (240, 170) of the plane; the window shows the plane at 1.125.
+  // The first tile stands at (240, 165) of the plane; the window shows the plane at 1.125.
   ASSERT_EQ(run("touch",
-                "seconds 1\nscreenshot touch_menu.png\nscreen-tap 0 270 191\nuntil room3 200\n"
+                "seconds 1\nscreenshot touch_menu.png\nscreen-tap 0 270 186\nuntil room3 200\n"
                 "seconds 3\nscreenshot touch_game.png\nback\nuntil room1 100\nseconds 0.5\n"
                 "screenshot touch_back.png\nquit\n"),
             0)
@@ -144,7 +144,7 @@ TEST_F(Window, TheMouseGoesFromTheMenuThroughASongToTheResultsAndBack) {
   const std::string clicker =
       "click() { xdotool mousemove --window \"$1\" $2 $3 click 1; }; "
       "until w=$(xdotool search --name Trastes 2>/dev/null | head -1) && [ -n \"$w\" ]; do sleep "
-      "0.2; done; sleep 2; click $w 270 360; "  // the second tile: (240, 320) of the plane
+      "0.2; done; sleep 2; click $w 270 366; "  // the second tile: (240, 325) of the plane
       "until grep -q RoomResumen mouse.log; do sleep 0.5; done; sleep 3.5; "
       "click $w 371 675";  // the menu button: (330, 600) of the plane
   const std::string command = "cd " + artefacts_.string() +

@@ -47,7 +47,7 @@ TEST(Road, FromTheMenuThroughASongToTheResultsAndBack) {
   EXPECT_NE(f.events_of("store_write")[0].find("\"section\":\"3\",\"aciertos\":174"),
             std::string::npos);
   EXPECT_EQ(f.game.runtime().screen(), "room1") << "the menu button";
-  // The new best fills song 3's bar (the third tile, at y 470) on the menu.
+  // The new best fills song 3's bar (the third tile, at y 485) on the menu.
   const auto fills = green_fills(f);
   ASSERT_EQ(fills.size(), 5u);
   EXPECT_DOUBLE_EQ(fills[2].first, 140);
@@ -109,7 +109,7 @@ TEST(Road, BackKeyOnTheResultsGoesToTheFirstMenuWithoutWritingAgain) {
 
 TEST(Road, BackKeyOnEitherMenuEndsTheGame) {
   for (const char* script : {"back\nframes 1\n",
-                             "touch 0 425 470\nframes 1\nlift 0\nframes 1\n"
+                             "touch 0 425 485\nframes 1\nlift 0\nframes 1\n"
                              "back\nframes 1\n"}) {
     GameFixture f(0);
     EXPECT_EQ(f.run_script(script), RunEnd::kGameEnded) << script;
@@ -118,7 +118,7 @@ TEST(Road, BackKeyOnEitherMenuEndsTheGame) {
 
 TEST(Road, ArrowsPageBetweenTheMenusAndTheLeftOneIsMirrored) {
   GameFixture f(0);
-  ASSERT_EQ(f.run_script("touch 0 425 470\nframes 1\nlift 0\nframes 1\n"), RunEnd::kScript);
+  ASSERT_EQ(f.run_script("touch 0 425 485\nframes 1\nlift 0\nframes 1\n"), RunEnd::kScript);
   EXPECT_EQ(f.game.runtime().screen(), "Menu2");
   EXPECT_EQ(f.g().Room, "Menu2");
   const auto& c = f.renderer.commands();
@@ -127,7 +127,7 @@ TEST(Road, ArrowsPageBetweenTheMenusAndTheLeftOneIsMirrored) {
   });
   ASSERT_NE(arrow, c.end());
   EXPECT_EQ(arrow->b.x, -1) << "drawn mirrored from the first frame";
-  ASSERT_EQ(f.run_script("tap 0 40 470\nframes 2\n"), RunEnd::kScript);
+  ASSERT_EQ(f.run_script("tap 0 40 485\nframes 2\n"), RunEnd::kScript);
   EXPECT_EQ(f.game.runtime().screen(), "room1");
 }
 

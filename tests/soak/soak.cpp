@@ -96,8 +96,8 @@ class Soak {
     Runtime& rt = h_.game.runtime();
     for (int tries = 0; tries < 10 && rt.screen() != "room3"; ++tries) {
       if (rt.screen() == "RoomResumen" || rt.screen() == "room3") tap(330, 600);  // the menu button
-      if (rt.screen() == "room1" && song > 5) tap(425, 470);
-      if (rt.screen() == "Menu2" && song <= 5) tap(55, 470);
+      if (rt.screen() == "room1" && song > 5) tap(425, 485);
+      if (rt.screen() == "Menu2" && song <= 5) tap(55, 485);
       for (const auto& o : rt.objects()) {
         const auto* tile = dynamic_cast<const SongTile*>(o.get());
         if (tile && !tile->removed() && tile->song == song) {
