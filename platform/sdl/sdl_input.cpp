@@ -21,33 +21,19 @@ std::optional<int> lane_of_key(SDL_Keycode key) {
   }
 }
 
-std::optional<int> SdlInput::free_device() const {
-  for (int d = 0; d < kTouchDevices; ++d) {
-    if (!devices_[static_cast<std::size_t>(d)]) return d;
-  }
-  return std::nullopt;
-}
-
-std::optional<int> SdlInput::device_of(Owner::Kind kind, std::int64_t id) const {
-  for (int d = 0; d < kTouchDevices; ++d) {
-    const auto& owner = devices_[static_cast<std::size_t>(d)];
-    if (owner && owner->kind == kind && owner->id == id) return d;
-  }
-  return std::nullopt;
-}
-
-void SdlInput::down(int device, Owner owner, double x, double y, TouchSpace space) {
-  devices_[static_cast<std::size_t>(device)] = owner;
+void SdlInput::down(int device, Source source, std::int64_t id, double x, double y,
+                    TouchSpace space) {
+  devices_.hold(device, source, id);
   pending_.touches.push_back({device, TouchChange::Kind::kDown, x, y, space});
 }
 
 void SdlInput::up(int device, double x, double y, TouchSpace space) {
-  devices_[static_cast<std::size_t>(device)].reset();
+  devices_.release(device);
   pending_.touches.push_back({device, TouchChange::Kind::kUp, x, y, space});
 }
 
 bool SdlInput::handle(const SDL_Event& e, DisplaySize display) {
-  using Kind = Owner::Kind;
+  using Kind = Source;
   const auto finger_px = [&](float fx, float fy) {
     return std::array<double, 2>{fx * display.width_px, fy * display.height_px};
   };
@@ -76,16 +62,16 @@ bool SdlInput::handle(const SDL_Event& e, DisplaySize display) {
       }
       break;
     case SDL_FINGERDOWN: {
-      const auto device = free_device();
+      const auto device = devices_.free();
       if (!device) break;  // a fifth finger is not seen
       const auto p = finger_px(e.tfinger.x, e.tfinger.y);
-      down(*device, {Kind::kFinger, static_cast<std::int64_t>(e.tfinger.fingerId)}, p[0], p[1],
+      down(*device, Kind::kFinger, static_cast<std::int64_t>(e.tfinger.fingerId), p[0], p[1],
            TouchSpace::kDisplayPixels);
       break;
     }
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      const auto device = device_of(Kind::kFinger, static_cast<std::int64_t>(e.tfinger.fingerId));
+      const auto device = devices_.of(Kind::kFinger, static_cast<std::int64_t>(e.tfinger.fingerId));
       if (!device) break;
       const auto p = finger_px(e.tfinger.x, e.tfinger.y);
       if (e.type == SDL_FINGERUP) {
@@ -99,17 +85,17 @@ bool SdlInput::handle(const SDL_Event& e, DisplaySize display) {
     case SDL_MOUSEBUTTONDOWN:
       // Touches come again as mouse events; they were read as touches already.
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-      if (devices_[0]) break;  // the mouse is device 0, when no finger holds it
-      down(0, {Kind::kMouse, 0}, e.button.x, e.button.y, TouchSpace::kDisplayPixels);
+      if (devices_.held(0)) break;  // the mouse is device 0, when no finger holds it
+      down(0, Kind::kMouse, 0, e.button.x, e.button.y, TouchSpace::kDisplayPixels);
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID || !device_of(Kind::kMouse, 0)) break;
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !devices_.of(Kind::kMouse, 0)) break;
       pending_.touches.push_back({0, TouchChange::Kind::kMove, double(e.motion.x),
                                   double(e.motion.y), TouchSpace::kDisplayPixels});
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-      if (device_of(Kind::kMouse, 0)) {
+      if (devices_.of(Kind::kMouse, 0)) {
         up(0, e.button.x, e.button.y, TouchSpace::kDisplayPixels);
       }
       break;
@@ -124,17 +110,17 @@ bool SdlInput::handle(const SDL_Event& e, DisplaySize display) {
         break;
       }
       const auto lane = lane_of_key(key);
-      if (!lane || e.key.repeat || device_of(Kind::kKey, *lane)) break;
-      const auto device = free_device();
+      if (!lane || e.key.repeat || devices_.of(Kind::kKey, *lane)) break;
+      const auto device = devices_.free();
       if (!device) break;
-      down(*device, {Kind::kKey, *lane}, kLaneKeyX[static_cast<std::size_t>(*lane)], kLaneKeyY,
+      down(*device, Kind::kKey, *lane, kLaneKeyX[static_cast<std::size_t>(*lane)], kLaneKeyY,
            TouchSpace::kScenePlane);
       break;
     }
     case SDL_KEYUP: {
       const auto lane = lane_of_key(e.key.keysym.sym);
       if (!lane) break;
-      if (const auto device = device_of(Kind::kKey, *lane)) {
+      if (const auto device = devices_.of(Kind::kKey, *lane)) {
         up(*device, kLaneKeyX[static_cast<std::size_t>(*lane)], kLaneKeyY, TouchSpace::kScenePlane);
       }
       break;

@@ -8,6 +8,7 @@
 
 #include "platform/display.h"
 #include "platform/input.h"
+#include "platform/touch_devices.h"
 
 namespace trastes {
 
@@ -34,17 +35,11 @@ class SdlInput {
   void forget_pending() { pending_ = {}; }
 
  private:
-  /// Where a device is in use, and by what.
-  struct Owner {
-    enum class Kind { kFinger, kMouse, kKey } kind;
-    std::int64_t id;  // finger id, or key lane
-  };
-  std::optional<int> free_device() const;
-  std::optional<int> device_of(Owner::Kind kind, std::int64_t id) const;
-  void down(int device, Owner owner, double x, double y, TouchSpace space);
+  using Source = TouchDevices::Source;
+  void down(int device, Source source, std::int64_t id, double x, double y, TouchSpace space);
   void up(int device, double x, double y, TouchSpace space);
 
-  std::array<std::optional<Owner>, kTouchDevices> devices_{};
+  TouchDevices devices_;
   bool away_ = false;  // the window is not in front
   bool held_ = false;  // the player paused
   InputFrame pending_;

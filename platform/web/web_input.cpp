@@ -72,21 +72,6 @@ WebInput::~WebInput() {
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
 }
 
-std::optional<int> WebInput::free_device() const {
-  for (int d = 0; d < kTouchDevices; ++d) {
-    if (!devices_[static_cast<std::size_t>(d)]) return d;
-  }
-  return std::nullopt;
-}
-
-std::optional<int> WebInput::device_of(Owner::Kind kind, std::int64_t id) const {
-  for (int d = 0; d < kTouchDevices; ++d) {
-    const auto& owner = devices_[static_cast<std::size_t>(d)];
-    if (owner && owner->kind == kind && owner->id == id) return d;
-  }
-  return std::nullopt;
-}
-
 void WebInput::push(int device, TouchChange::Kind kind, double x, double y, TouchSpace space) {
   pending_.touches.push_back({device, kind, x, y, space});
 }
@@ -95,17 +80,17 @@ void WebInput::finger(Change change, std::int64_t id, double css_x, double css_y
   const double x = css_x * canvas_.pixels_per_css_x();
   const double y = css_y * canvas_.pixels_per_css_y();
   if (change == Change::kDown) {
-    if (device_of(Owner::Kind::kFinger, id)) return;
-    const auto device = free_device();
+    if (devices_.of(Source::kFinger, id)) return;
+    const auto device = devices_.free();
     if (!device) return;  // a fifth finger is not seen
-    devices_[static_cast<std::size_t>(*device)] = Owner{Owner::Kind::kFinger, id};
+    devices_.hold(*device, Source::kFinger, id);
     push(*device, TouchChange::Kind::kDown, x, y, TouchSpace::kDisplayPixels);
     return;
   }
-  const auto device = device_of(Owner::Kind::kFinger, id);
+  const auto device = devices_.of(Source::kFinger, id);
   if (!device) return;
   if (change == Change::kUp) {
-    devices_[static_cast<std::size_t>(*device)].reset();
+    devices_.release(*device);
     push(*device, TouchChange::Kind::kUp, x, y, TouchSpace::kDisplayPixels);
   } else {
     push(*device, TouchChange::Kind::kMove, x, y, TouchSpace::kDisplayPixels);
@@ -115,11 +100,11 @@ void WebInput::finger(Change change, std::int64_t id, double css_x, double css_y
 void WebInput::mouse(Change change, double css_x, double css_y) {
   const double x = css_x * canvas_.pixels_per_css_x();
   const double y = css_y * canvas_.pixels_per_css_y();
-  const bool held = device_of(Owner::Kind::kMouse, 0).has_value();
+  const bool held = devices_.of(Source::kMouse, 0).has_value();
   switch (change) {
     case Change::kDown:
-      if (devices_[0]) return;  // the mouse is device 0, when no finger holds it
-      devices_[0] = Owner{Owner::Kind::kMouse, 0};
+      if (devices_.held(0)) return;  // the mouse is device 0, when no finger holds it
+      devices_.hold(0, Source::kMouse, 0);
       push(0, TouchChange::Kind::kDown, x, y, TouchSpace::kDisplayPixels);
       return;
     case Change::kMove:
@@ -127,7 +112,7 @@ void WebInput::mouse(Change change, double css_x, double css_y) {
       return;
     case Change::kUp:
       if (!held) return;
-      devices_[0].reset();
+      devices_.release(0);
       push(0, TouchChange::Kind::kUp, x, y, TouchSpace::kDisplayPixels);
       return;
   }
@@ -141,15 +126,15 @@ bool WebInput::key(bool down, bool repeat, const std::string& code) {
   const auto lane = lane_of_key_code(code);
   if (!lane) return false;
   const double x = kLaneKeyX[static_cast<std::size_t>(*lane)];
-  const auto held = device_of(Owner::Kind::kKey, *lane);
+  const auto held = devices_.of(Source::kKey, *lane);
   if (down) {
     if (repeat || held) return true;
-    const auto device = free_device();
+    const auto device = devices_.free();
     if (!device) return true;
-    devices_[static_cast<std::size_t>(*device)] = Owner{Owner::Kind::kKey, *lane};
+    devices_.hold(*device, Source::kKey, *lane);
     push(*device, TouchChange::Kind::kDown, x, kLaneKeyY, TouchSpace::kScenePlane);
   } else if (held) {
-    devices_[static_cast<std::size_t>(*held)].reset();
+    devices_.release(*held);
     push(*held, TouchChange::Kind::kUp, x, kLaneKeyY, TouchSpace::kScenePlane);
   }
   return true;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/input.h"
+#include "platform/touch_devices.h"
 
 namespace trastes {
 
@@ -45,16 +46,11 @@ class WebInput {
   bool key(bool down, bool repeat, const std::string& code);
 
  private:
-  struct Owner {
-    enum class Kind { kFinger, kMouse, kKey } kind;
-    std::int64_t id;  // finger id, or key lane
-  };
-  std::optional<int> free_device() const;
-  std::optional<int> device_of(Owner::Kind kind, std::int64_t id) const;
+  using Source = TouchDevices::Source;
   void push(int device, TouchChange::Kind kind, double x, double y, TouchSpace space);
 
   const WebCanvas& canvas_;
-  std::array<std::optional<Owner>, kTouchDevices> devices_{};
+  TouchDevices devices_;
   InputFrame pending_;
 };
 
