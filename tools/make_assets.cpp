@@ -49,7 +49,7 @@ void add_sound_tasks(const fs::path& sounds, std::vector<Task>& tasks) {
   std::vector<bool> seen(kSoundCount, false);
   for (int song = 1; song <= kSongCount; ++song) {
     const SongInfo info = song_info(song).value();
-    const double length_s = arrangement_of(song).track_length_us / 1e6;
+    const double length_s = static_cast<double>(arrangement_of(song).track_length_us) / 1e6;
     for (const bool guitar : {false, true}) {
       const int sound = guitar ? info.guitar_sound : info.backing_sound;
       if (sound < 0 || sound >= kSoundCount || seen[static_cast<std::size_t>(sound)]) {

@@ -35,7 +35,7 @@ void SdlInput::up(int device, double x, double y, TouchSpace space) {
 bool SdlInput::handle(const SDL_Event& e, DisplaySize display) {
   using Kind = Source;
   const auto finger_px = [&](float fx, float fy) {
-    return std::array<double, 2>{fx * display.width_px, fy * display.height_px};
+    return std::array<double, 2>{double(fx) * display.width_px, double(fy) * display.height_px};
   };
   // While the player's pause holds, a key or a tap resumes; nothing reaches the game.
   if (held_ &&
