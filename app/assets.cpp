@@ -1,9 +1,21 @@
 #include "app/assets.h"
 
+#include <cmath>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <iomanip>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
 
 #include "game/images.h"
+#include "platform/gles/font_tables.h"
+#include "platform/gles/texture.h"
+#include "platform/openal/vorbis_stream.h"
+#include "platform/side_by_side.h"
 #include "songs/song_table.h"
+#include "songs/track_lengths.h"
 
 #ifndef TRASTES_INSTALLED_ASSETS
 #define TRASTES_INSTALLED_ASSETS "/usr/local/share/trastes/assets"
@@ -18,11 +30,43 @@ fs::path image_file(const ImageAsset& image) {
   return fs::path("images") / (std::to_string(image.number) + ".png");
 }
 
-std::optional<fs::path> first_missing(const fs::path& folder) {
+std::optional<AssetProblem> first_missing(const fs::path& folder) {
   for (const fs::path& file : required_assets()) {
     const fs::path p = folder / file;
     std::ifstream in(p, std::ios::binary);
-    if (!in || !fs::is_regular_file(p)) return p;
+    if (!in || !fs::is_regular_file(p)) return AssetProblem{p, "missing asset " + p.string()};
+  }
+  return std::nullopt;
+}
+
+std::string seconds_text(double seconds) {
+  std::ostringstream text;
+  text << std::fixed << std::setprecision(2) << seconds << " s";
+  return text.str();
+}
+
+// A track shorter than its song would end the song before its last notes.
+std::optional<std::string> track_problem(const fs::path& file, int sound) {
+  const VorbisStream stream(file);
+  const double rate_hz = stream.rate_hz();
+  // The song's length to the nearest frame: tracks are written that long.
+  const auto needed_frames =
+      std::llround(static_cast<double>(track_length_us(sound)) * 1e-6 * rate_hz);
+  if (stream.length_frames() < needed_frames) {
+    return "sound file " + file.string() + " lasts " +
+           seconds_text(static_cast<double>(stream.length_frames()) / rate_hz) +
+           ", shorter than its song (" +
+           seconds_text(static_cast<double>(needed_frames) / rate_hz) + ")";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> font_file_problem(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+  if (const auto problem = font_problem(bytes)) {
+    return "cannot read font " + file.string() + ": " + *problem;
   }
   return std::nullopt;
 }
@@ -54,16 +98,43 @@ std::vector<fs::path> required_assets() {
   return files;
 }
 
-std::variant<fs::path, MissingAsset> find_assets(const std::optional<std::string>& chosen,
-                                                 const fs::path& exe_dir) {
-  if (chosen) {
-    if (auto missing = first_missing(*chosen)) return MissingAsset{*missing};
-    return fs::path(*chosen);
+std::optional<std::string> asset_file_problem(const fs::path& folder, const fs::path& file) {
+  const fs::path p = folder / file;
+  const fs::path kind = file.parent_path();
+  try {
+    if (kind == "sounds") return track_problem(p, std::stoi(file.stem().string()));
+    if (kind == "fonts") return font_file_problem(p);
+    decode_png(p);
+  } catch (const std::runtime_error& e) {
+    return e.what();
   }
+  return std::nullopt;
+}
+
+std::optional<AssetProblem> check_assets(const fs::path& folder) {
+  if (auto missing = first_missing(folder)) return missing;
+  // Decoding every image one after the other would take longer than the rest of start-up:
+  // the files are checked side by side (one after the other where there are no threads).
+  const std::vector<fs::path> files = required_assets();
+  std::vector<std::future<std::optional<std::string>>> checks;
+  for (const fs::path& file : files) {
+    checks.push_back(
+        std::async(kSideBySide, asset_file_problem, std::cref(folder), std::cref(file)));
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (auto problem = checks[i].get()) return AssetProblem{folder / files[i], *problem};
+  }
+  return std::nullopt;
+}
+
+std::variant<fs::path, AssetProblem> find_assets(const std::optional<std::string>& chosen,
+                                                 const fs::path& exe_dir) {
   const fs::path beside = exe_dir / "assets";
   const fs::path installed = TRASTES_INSTALLED_ASSETS;
-  const fs::path folder = fs::is_directory(beside) ? beside : installed;
-  if (auto missing = first_missing(folder)) return MissingAsset{*missing};
+  const fs::path folder = chosen                     ? fs::path(*chosen)
+                          : fs::is_directory(beside) ? beside
+                                                     : installed;
+  if (auto problem = check_assets(folder)) return *problem;
   return folder;
 }
 

@@ -14,13 +14,26 @@ std::vector<int> game_sounds();
 /// Every file the windowed game needs, relative to the assets folder.
 std::vector<std::filesystem::path> required_assets();
 
-/// The assets folder: `chosen` (--assets) when given, else the folder beside the executable
-/// (`exe_dir`/assets), else the installed data folder. Returns the first missing or unreadable
-/// file instead when the folder is not complete.
-struct MissingAsset {
+/// An asset the game cannot start with, and why, in one sentence that names the file.
+struct AssetProblem {
   std::filesystem::path file;
+  std::string message;
 };
-std::variant<std::filesystem::path, MissingAsset> find_assets(
+
+/// What is wrong with the contents of `file` (one of required_assets(), relative to `folder`),
+/// in one sentence that names it; nothing when it can be used.
+std::optional<std::string> asset_file_problem(const std::filesystem::path& folder,
+                                              const std::filesystem::path& file);
+
+/// The first problem with the assets in `folder`, in the order of required_assets(): a file
+/// missing or unreadable, an image that does not decode, a damaged font, a track that is not a
+/// readable Vorbis file or is shorter than its song.
+std::optional<AssetProblem> check_assets(const std::filesystem::path& folder);
+
+/// The assets folder: `chosen` (--assets) when given, else the folder beside the executable
+/// (`exe_dir`/assets), else the installed data folder. Returns the folder's first problem
+/// (check_assets) instead when it has one.
+std::variant<std::filesystem::path, AssetProblem> find_assets(
     const std::optional<std::string>& chosen, const std::filesystem::path& exe_dir);
 
 }  // namespace trastes

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/runtime.h"
+#include "platform/display.h"
 
 namespace trastes {
 
@@ -28,6 +30,8 @@ class FrameDriver {
   virtual void pause(double seconds) = 0;
   /// Saves the last frame as a PNG; false with a reason on standard error where it cannot.
   virtual bool screenshot(const std::string& file) = 0;
+  /// Makes the display `size` pixels from the next frame on; the reason where it cannot.
+  virtual std::optional<std::string> resize_display(DisplaySize size) = 0;
 };
 
 }  // namespace trastes

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,11 @@ class GlesRenderer;
 
 /// Saves the renderer's last frame as a PNG; false, with a line on standard error, if it cannot.
 bool save_screenshot(GlesRenderer& renderer, const std::string& file);
+
+/// Writes `width` × `height` pixels of RGBA, top row first, as a PNG named `file`. Gives the
+/// reason when the file could not be written whole; a part-written file is removed.
+std::optional<std::string> write_png(const std::string& file, int width, int height,
+                                     const std::vector<std::uint8_t>& pixels);
 
 /// The value at share `p` (0 to 1) of the sorted durations, in milliseconds; 0 for none.
 double percentile_ms(std::vector<std::int64_t> durations_us, double p);

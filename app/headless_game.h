@@ -30,7 +30,7 @@ class HeadlessGame {
   DisplaySize display;
   EventLog events;
   Game game;
-  HeadlessDriver driver{renderer, mixer};
+  HeadlessDriver driver{renderer, mixer, display};
 };
 
 }  // namespace trastes

@@ -10,6 +10,7 @@
 #include "platform/headless/memory_files.h"
 
 namespace trastes {
+
 int run_headless(const Options& options, const Settings& settings) {
   const auto script = load_script_file(*options.script);
   if (!script) return 2;
@@ -20,14 +21,18 @@ int run_headless(const Options& options, const Settings& settings) {
   } else {
     files = std::make_unique<MemoryFiles>();
   }
-  HeadlessGame h(
-      std::move(files), [](const std::string& line) { std::cout << line << '\n'; }, options.seed,
-      settings);
-  h.game.start(options.song);
-  ScriptRunner runner(h.game, h.driver, h.events, h.display);
-  const RunEnd end = runner.run(*script);
-  std::cout.flush();
-  return end == RunEnd::kError ? 1 : 0;
+  try {
+    HeadlessGame h(std::move(files), stream_sink(std::cout, "standard output"), options.seed,
+                   settings);
+    h.game.start(options.song);
+    ScriptRunner runner(h.game, h.driver, h.events);
+    const RunEnd end = runner.run(*script);
+    return end == RunEnd::kError ? 1 : 0;
+  } catch (const EventStreamLost& lost) {
+    // Nobody reads the rest of the run, so it stops here; the store closes as the game unwinds.
+    std::cerr << "trastes: " << lost.what() << "\n";
+    return 1;
+  }
 }
 
 }  // namespace trastes

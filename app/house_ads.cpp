@@ -36,14 +36,28 @@ HouseAds::Rect HouseAds::banner_rect() const {
 }
 
 HouseAds::Rect HouseAds::close_rect(DisplaySize display) const {
+  // In the top-right corner of the game's column, where a thumb finds it whatever the shape of
+  // the display, and below the banner when the banner would cover it.
+  const Viewport column = letterbox(display);
   const double size = kCloseSize * density_;
   const double margin = kCloseMargin * density_;
-  return {display.width_px - margin - size, margin, size, size};
+  Rect close{column.x + column.width - margin - size, column.y + margin, size, size};
+  if (banner_) {
+    const Rect b = banner_rect();
+    const bool across = close.x < b.x + b.width && b.x < close.x + close.width;
+    if (across && close.y < b.y + b.height) close.y = b.y + b.height + margin;
+  }
+  return close;
 }
 
 InputFrame HouseAds::take_touches(InputFrame input, DisplaySize display) {
   InputFrame game;
-  game.back_key = input.back_key && !showing_;
+  // As on a phone, the back key closes a showing interstitial and does nothing else.
+  if (input.back_key && showing_) {
+    showing_ = false;
+    input.back_key = false;
+  }
+  game.back_key = input.back_key;
   for (const TouchChange& t : input.touches) {
     const auto device = static_cast<std::size_t>(t.device);
     if (device >= taken_.size()) continue;

@@ -14,7 +14,8 @@ class GlesRenderer;
 
 /// The desktop's ad network: the game's own house ads, drawn above the game. The banner is the
 /// network's standard size (320 × 50 pixels at density 1); the interstitial covers the display
-/// until the player taps its close button, and while it shows it takes every touch.
+/// until the player taps its close button or presses the back key, and while it shows it takes
+/// every touch and that back key.
 class HouseAds final : public AdSdk {
  public:
   /// `density`: display pixels per density-independent pixel.

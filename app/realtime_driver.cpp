@@ -72,6 +72,7 @@ FrameOutcome RealtimeDriver::run(Game& game, const InputFrame& scripted, std::in
 
   bool quit = false;
   SDL_Event event;
+  input_.set_double_click_is_click(game.runtime().double_tap_as_click());
   while (SDL_PollEvent(&event)) quit = input_.handle(event, display_) || quit;
   if (input_.paused() && !quit) {
     wait_while_paused();
@@ -167,7 +168,10 @@ std::string RealtimeDriver::stats_summary() const {
   }
   for (const auto v : steady) mean += static_cast<double>(v);
   if (!steady.empty()) mean /= static_cast<double>(steady.size());
-  for (const auto v : steady) spread += (static_cast<double>(v) - mean) * (v - mean);
+  for (const auto v : steady) {
+    const double off = static_cast<double>(v) - mean;
+    spread += off * off;
+  }
   if (steady.size() > 1) spread = std::sqrt(spread / static_cast<double>(steady.size() - 1));
   char text[400];
   std::snprintf(text, sizeof text,
@@ -176,8 +180,19 @@ std::string RealtimeDriver::stats_summary() const {
                 stats_.shown_us.size(), percentile_ms(stats_.game_us, 0.5),
                 percentile_ms(stats_.game_us, 0.9), percentile_ms(stats_.shown_us, 0.5),
                 percentile_ms(stats_.shown_us, 0.9), mean / 1000, spread / 1000,
-                stats_.song_start_us / 1000.0);
+                static_cast<double>(stats_.song_start_us) / 1000.0);
   return text;
+}
+
+std::optional<std::string> RealtimeDriver::resize_display(DisplaySize size) {
+  if (!window_.resize(size)) {
+    const DisplaySize now = window_.drawable_size();
+    return "the window system kept the window at " + std::to_string(now.width_px) + " x " +
+           std::to_string(now.height_px);
+  }
+  display_ = window_.drawable_size();
+  renderer_.set_display_size(display_);
+  return std::nullopt;
 }
 
 bool RealtimeDriver::screenshot(const std::string& file) {

@@ -32,6 +32,7 @@ class RealtimeDriver final : public FrameDriver {
   std::string draws_json() const override { return "[]"; }
   bool screenshot(const std::string& file) override;
   void pause(double seconds) override;
+  std::optional<std::string> resize_display(DisplaySize size) override;
 
   /// How long frames took: the game's own work, and the whole frame until it was shown.
   struct FrameStats {

@@ -2,37 +2,88 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <optional>
+#include <ostream>
 #include <sstream>
 
 #include "platform/input.h"
 
 namespace trastes {
+
+ScriptText::ScriptText(std::string_view text)
+    : text_(text.empty() ? nullptr : std::make_unique<const std::string>(text)) {}
+
+ScriptText& ScriptText::operator=(const ScriptText& other) {
+  if (this != &other) *this = ScriptText(other.str());
+  return *this;
+}
+
+const std::string& ScriptText::str() const {
+  static const std::string empty;
+  return text_ ? *text_ : empty;
+}
+
+std::ostream& operator<<(std::ostream& out, const ScriptText& t) { return out << t.str(); }
+
+// A script of millions of lines is mostly its commands: each must stay this small for the
+// parsed script to take no more than a few times the room of its file.
+static_assert(sizeof(ScriptCommand) <= 5 * sizeof(double));
+
 namespace {
 
 using Kind = ScriptCommand::Kind;
+
+// The values one numeric argument may take; anything outside refuses the script, so that no
+// command can overflow the clock or run without end.
+struct Range {
+  const char* name;
+  double min;
+  double max;
+  bool whole;
+  const char* unit = "";
+};
+
+constexpr Range kFrameCount{"frames", 0, kMaxScriptFrames, true};
+constexpr Range kSecondsRun{"seconds", 0, kMaxScriptSeconds, false};
+constexpr Range kPauseSeconds{"pause", 0, kMaxScriptSeconds, false, " seconds"};
+constexpr Range kUntilLimit{"until's frame limit", 1, kMaxScriptFrames, true};
+constexpr Range kFrameLength{"frame-ms", 0, kMaxScriptFrameMs, false, " ms"};
+constexpr Range kForcedFrames{"frame-ms's frame count", 1, kMaxScriptFrames, true};
+constexpr Range kDevice{"touch device", 0, kTouchDevices - 1, true};
+constexpr Range kCoordinate{"a touch's coordinate", -kMaxScriptCoordinate, kMaxScriptCoordinate,
+                            false};
+constexpr Range kWidth{"display width", 1, kMaxScriptDisplayPx, true, " pixels"};
+constexpr Range kHeight{"display height", 1, kMaxScriptDisplayPx, true, " pixels"};
+constexpr Range kSong{"select's song", 1, 10, true};
+
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// The line without its comment.
+std::string_view code_of(std::string_view line) {
+  const auto hash = line.find('#');
+  return hash == std::string_view::npos ? line : line.substr(0, hash);
+}
+
+bool holds_command(std::string_view line) {
+  const std::string_view code = code_of(line);
+  return std::any_of(code.begin(), code.end(), [](char c) { return !blank(c); });
+}
 
 std::vector<std::string_view> words_of(std::string_view line) {
   std::vector<std::string_view> words;
   std::size_t i = 0;
   while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    while (i < line.size() && blank(line[i])) ++i;
     const std::size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+    while (i < line.size() && !blank(line[i])) ++i;
     if (i > start) words.push_back(line.substr(start, i - start));
   }
   return words;
 }
 
-std::optional<double> number(std::string_view word) {
-  double value = 0;
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
+std::string integer_text(double v) { return std::to_string(static_cast<long long>(v)); }
 
 struct Signature {
   const char* name;
@@ -64,7 +115,8 @@ constexpr Signature kCommands[] = {
 
 class LineParser {
  public:
-  LineParser(int line, std::vector<std::string_view> words) : line_(line), words_(words) {}
+  LineParser(int line, std::vector<std::string_view> words)
+      : line_(line), words_(std::move(words)) {}
 
   std::variant<ScriptCommand, ScriptError> parse(const std::vector<std::string>& screens) {
     const auto* sig = std::find_if(std::begin(kCommands), std::end(kCommands),
@@ -83,45 +135,50 @@ class LineParser {
     c.line = line_;
     switch (sig->kind) {
       case Kind::kFrames:
-        if (!whole(1, 0, c.a)) return error_;
+        if (!number(1, kFrameCount, c.a)) return error_;
         break;
       case Kind::kSeconds:
+        if (!number(1, kSecondsRun, c.a)) return error_;
+        break;
       case Kind::kPause:
-        if (!real(1, 0, c.a)) return error_;
+        if (!number(1, kPauseSeconds, c.a)) return error_;
         break;
       case Kind::kUntil:
-        c.text = std::string(words_[1]);
-        if (std::find(screens.begin(), screens.end(), c.text) == screens.end()) {
-          return fail("no screen named '" + c.text + "'");
+        if (std::find(screens.begin(), screens.end(), words_[1]) == screens.end()) {
+          return fail("no screen named '" + std::string(words_[1]) + "'");
         }
+        c.text = ScriptText(words_[1]);
         c.b = 20000;
-        if (args == 2 && !whole(2, 1, c.b)) return error_;
+        if (args == 2 && !number(2, kUntilLimit, c.b)) return error_;
         break;
       case Kind::kFrameMs:
         c.b = 1;
-        if (!real(1, 0, c.a) || c.a <= 0) return fail("frame-ms needs a length above 0 ms");
-        if (args == 2 && !whole(2, 1, c.b)) return error_;
+        if (!number(1, kFrameLength, c.a)) return error_;
+        if (args == 2 && !number(2, kForcedFrames, c.b)) return error_;
         break;
       case Kind::kTouch:
       case Kind::kTap:
       case Kind::kScreenTap:
-        if (!device(c.a) || !real(2, -1e9, c.b) || !real(3, -1e9, c.c)) return error_;
+        if (!number(1, kDevice, c.a) || !number(2, kCoordinate, c.b) ||
+            !number(3, kCoordinate, c.c)) {
+          return error_;
+        }
         break;
       case Kind::kLift:
-        if (!device(c.a)) return error_;
+        if (!number(1, kDevice, c.a)) return error_;
         break;
       case Kind::kSelect:
-        if (!whole(1, 1, c.a) || c.a > 10) return fail("select takes a song number from 1 to 10");
+        if (!number(1, kSong, c.a)) return fail("select takes a song number from 1 to 10");
         break;
       case Kind::kDisplay:
-        if (!whole(1, 1, c.a) || !whole(2, 1, c.b)) return error_;
+        if (!number(1, kWidth, c.a) || !number(2, kHeight, c.b)) return error_;
         break;
       case Kind::kAutoplay:
         if (words_[1] != "on" && words_[1] != "off") return fail("autoplay takes 'on' or 'off'");
         c.on = words_[1] == "on";
         break;
       case Kind::kScreenshot:
-        c.text = std::string(words_[1]);
+        c.text = ScriptText(words_[1]);
         break;
       case Kind::kBack:
       case Kind::kState:
@@ -138,33 +195,28 @@ class LineParser {
     error_ = {line_, std::move(reason)};
     return error_;
   }
-  bool real(std::size_t i, double min, double& out) {
-    const auto v = number(words_[i]);
-    if (!v) {
-      fail("'" + std::string(words_[i]) + "' is not a number");
+
+  // Reads word `i` as a number of `range`; false, with the reason in error_, if it is not one.
+  bool number(std::size_t i, const Range& range, double& out) {
+    const std::string_view word = words_[i];
+    const char* const last = word.data() + word.size();
+    double value = 0;
+    const auto [end, error] = std::from_chars(word.data(), last, value);
+    const bool overflow = error == std::errc::result_out_of_range;
+    if (end != last || (error != std::errc() && !overflow) || std::isnan(value)) {
+      fail("'" + std::string(word) + "' is not a number");
       return false;
     }
-    if (*v < min) {
-      fail("'" + std::string(words_[i]) + "' is too small");
+    if (overflow || value < range.min || value > range.max) {
+      fail("'" + std::string(word) + "' is out of range: " + range.name + " must be " +
+           integer_text(range.min) + " to " + integer_text(range.max) + range.unit);
       return false;
     }
-    out = *v;
-    return true;
-  }
-  bool whole(std::size_t i, double min, double& out) {
-    if (!real(i, min, out)) return false;
-    if (out != std::floor(out) || out > 1e9) {
-      fail("'" + std::string(words_[i]) + "' is not a whole number");
+    if (range.whole && value != std::floor(value)) {
+      fail("'" + std::string(word) + "' is not a whole number");
       return false;
     }
-    return true;
-  }
-  bool device(double& out) {
-    if (!whole(1, 0, out)) return false;
-    if (out >= kTouchDevices) {
-      fail("touch device must be 0 to " + std::to_string(kTouchDevices - 1));
-      return false;
-    }
+    out = value;
     return true;
   }
 
@@ -173,31 +225,59 @@ class LineParser {
   ScriptError error_;
 };
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Calls `each(number, line)` for each line of `text`, numbered from 1, until it returns false.
+template <typename Each>
+void for_each_line(std::string_view text, Each each) {
+  std::size_t start = 0;
+  for (int number = 1;; ++number) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    if (!each(number, text.substr(start, end - start)) || end == text.size()) return;
+    start = end + 1;
+  }
+}
+
 }  // namespace
 
 std::variant<std::vector<ScriptCommand>, ScriptError> parse_script(
     std::string_view text, const std::vector<std::string>& screens) {
-  std::vector<ScriptCommand> commands;
-  int line_number = 0;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t end = std::min(text.find('\n', start), text.size());
-    ++line_number;
-    std::string_view line = text.substr(start, end - start);
-    if (const auto hash = line.find('#'); hash != std::string_view::npos)
-      line = line.substr(0, hash);
-    if (line.find('\0') != std::string_view::npos) {
-      return ScriptError{line_number, "the line holds a NUL byte; is this a text file?"};
-    }
-    const auto words = words_of(line);
-    if (!words.empty()) {
-      auto parsed = LineParser(line_number, words).parse(screens);
-      if (auto* error = std::get_if<ScriptError>(&parsed)) return *error;
-      commands.push_back(std::get<ScriptCommand>(std::move(parsed)));
-    }
-    if (end == text.size()) break;
-    start = end + 1;
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    text.remove_prefix(kByteOrderMark.size());
   }
+  // Counted first, so that the commands take exactly the room they need: a long script is
+  // most of what the run holds in memory.
+  std::size_t count = 0;
+  std::optional<ScriptError> error;
+  for_each_line(text, [&](int number, std::string_view line) {
+    if (number == INT_MAX) {
+      error = ScriptError{number, "the script has too many lines"};
+      return false;
+    }
+    if (holds_command(line)) ++count;
+    return true;
+  });
+  if (error) return *error;
+
+  std::vector<ScriptCommand> commands;
+  commands.reserve(count);
+  for_each_line(text, [&](int number, std::string_view line) {
+    line = code_of(line);
+    if (line.find('\0') != std::string_view::npos) {
+      error = ScriptError{number, "the line holds a NUL byte; is this a text file?"};
+      return false;
+    }
+    auto words = words_of(line);
+    if (words.empty()) return true;
+    auto parsed = LineParser(number, std::move(words)).parse(screens);
+    if (auto* e = std::get_if<ScriptError>(&parsed)) {
+      error = std::move(*e);
+      return false;
+    }
+    commands.push_back(std::get<ScriptCommand>(std::move(parsed)));
+    return true;
+  });
+  if (error) return *error;
   return commands;
 }
 

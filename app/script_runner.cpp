@@ -49,10 +49,15 @@ std::string store_json(const std::map<std::string, std::map<std::string, std::st
   return out + "}";
 }
 
+// A scripted finger lifts where it last was, as a real one does.
+TouchChange lift(int device) {
+  return {device, TouchChange::Kind::kUp, 0, 0, TouchSpace::kLastPosition};
+}
+
 }  // namespace
 
-ScriptRunner::ScriptRunner(Game& game, FrameDriver& driver, EventLog& events, DisplaySize& display)
-    : game_(game), driver_(driver), events_(events), display_(display) {
+ScriptRunner::ScriptRunner(Game& game, FrameDriver& driver, EventLog& events)
+    : game_(game), driver_(driver), events_(events) {
   game_.set_screen_listener([this](const std::string& screen) { entered_.push_back(screen); });
 }
 
@@ -69,12 +74,12 @@ FrameOutcome ScriptRunner::frame() {
   InputFrame input = std::move(next_);
   next_ = {};
   for (const int device : lift_after_next_) {
-    next_.touches.push_back({device, TouchChange::Kind::kUp, 0, 0, TouchSpace::kScenePlane});
+    next_.touches.push_back(lift(device));
   }
   lift_after_next_.clear();
   if (autoplay_) {
     for (const int device : autoplay_down_) {
-      input.touches.push_back({device, TouchChange::Kind::kUp, 0, 0, TouchSpace::kScenePlane});
+      input.touches.push_back(lift(device));
     }
     autoplay_down_.clear();
     const auto points = autoplay_points(game_, elapsed);
@@ -139,8 +144,7 @@ bool ScriptRunner::execute(const ScriptCommand& c, RunEnd& end) {
       touch_down(static_cast<int>(c.a), c.b, c.c, TouchSpace::kScenePlane);
       return true;
     case Kind::kLift:
-      next_.touches.push_back(
-          {static_cast<int>(c.a), TouchChange::Kind::kUp, 0, 0, TouchSpace::kScenePlane});
+      next_.touches.push_back(lift(static_cast<int>(c.a)));
       return true;
     case Kind::kTap:
     case Kind::kScreenTap:
@@ -149,8 +153,13 @@ bool ScriptRunner::execute(const ScriptCommand& c, RunEnd& end) {
       lift_after_next_.push_back(static_cast<int>(c.a));
       return true;
     case Kind::kDisplay:
-      display_.width_px = static_cast<int>(c.a);
-      display_.height_px = static_cast<int>(c.b);
+      if (const auto refused =
+              driver_.resize_display({static_cast<int>(c.a), static_cast<int>(c.b)})) {
+        std::cerr << "trastes: script line " << c.line << ": display " << c.a << " " << c.b << ": "
+                  << *refused << "\n";
+        end = RunEnd::kError;
+        return false;
+      }
       return true;
     case Kind::kBack:
       next_.back_key = true;

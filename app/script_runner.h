@@ -19,7 +19,7 @@ enum class RunEnd { kScript, kQuit, kGameEnded, kError };
 /// them on the driver's clock and writes the events the commands ask for.
 class ScriptRunner {
  public:
-  ScriptRunner(Game& game, FrameDriver& driver, EventLog& events, DisplaySize& display);
+  ScriptRunner(Game& game, FrameDriver& driver, EventLog& events);
 
   /// Runs every command, then writes the `end` event. Errors go to standard error.
   RunEnd run(const std::vector<ScriptCommand>& commands);
@@ -32,7 +32,6 @@ class ScriptRunner {
   Game& game_;
   FrameDriver& driver_;
   EventLog& events_;
-  DisplaySize& display_;
   InputFrame next_;                   // input of the coming frame
   std::vector<int> lift_after_next_;  // taps: devices lifted one frame after going down
   std::vector<int> autoplay_down_;    // devices autoplay pressed in the last frame

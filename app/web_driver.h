@@ -35,6 +35,10 @@ class WebDriver final : public FrameDriver {
   /// Saves the last frame as a PNG in the page's memory file system.
   bool screenshot(const std::string& file) override;
   void pause(double seconds) override;
+  /// The page's size is the browser's to set: a script cannot change it.
+  std::optional<std::string> resize_display(DisplaySize) override {
+    return "the page's size follows the browser window";
+  }
 
   /// The game's own work on each frame, in microseconds.
   const std::vector<std::int64_t>& work_us() const { return work_us_; }

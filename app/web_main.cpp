@@ -24,6 +24,7 @@
 #include "platform/web/web_input.h"
 #include "platform/web/web_page.h"
 #include "songs/miniatura.h"
+#include "store/best_hits_merge.h"
 
 namespace trastes {
 namespace {
@@ -43,8 +44,8 @@ int run_web(const Options& options, const Settings& settings) {
     script = std::move(*loaded);
   }
   const auto found = find_assets(options.assets, "/");
-  if (const auto* missing = std::get_if<MissingAsset>(&found)) {
-    std::cerr << "trastes: missing asset " << missing->file.string() << "\n";
+  if (const auto* problem = std::get_if<AssetProblem>(&found)) {
+    std::cerr << "trastes: " << problem->message << "\n";
     return 2;
   }
   const std::filesystem::path assets = std::get<std::filesystem::path>(found);
@@ -61,7 +62,10 @@ int run_web(const Options& options, const Settings& settings) {
   OpenAlAudio audio(assets / "sounds", OpenAlAudio::Output::kDevice, game_sounds(), 2,
                     OpenAlAudio::Refills::kPump);
   set_page_audio_suspended(false);
-  WebFiles files(data);
+  // Two tabs save into one IndexedDB: the greater best of each song survives.
+  WebFiles files(data, [](const std::string& name, std::string_view ours, std::string_view saved) {
+    return name == BestHitsStore::kFileName ? merge_best_hits(ours, saved) : std::string(ours);
+  });
   HouseAds ads(canvas.density());
   EventLog events = options.script ? EventLog([](const std::string& line) {
     std::fputs(line.c_str(), stdout);
@@ -77,7 +81,7 @@ int run_web(const Options& options, const Settings& settings) {
   WebDriver driver(canvas, renderer, audio, ads, input, display);
   int status = 0;
   if (options.script) {
-    ScriptRunner runner(game, driver, events, display);
+    ScriptRunner runner(game, driver, events);
     status = runner.run(script) == RunEnd::kError ? 1 : 0;
   } else {
     while (driver.run(game, {}, driver.next_elapsed_us(game.runtime().frame_rate()), false) ==

@@ -38,8 +38,8 @@ int run_windowed(const Options& options, const Settings& settings) {
   }
 
   const auto found = find_assets(options.assets, executable_folder());
-  if (const auto* missing = std::get_if<MissingAsset>(&found)) {
-    std::cerr << "trastes: missing asset " << missing->file.string() << "\n";
+  if (const auto* problem = std::get_if<AssetProblem>(&found)) {
+    std::cerr << "trastes: " << problem->message << "\n";
     return 2;
   }
   const std::filesystem::path assets = std::get<std::filesystem::path>(found);
@@ -56,8 +56,7 @@ int run_windowed(const Options& options, const Settings& settings) {
     HouseAds ads(window.density());
     // Flushed line by line: whoever drives the window reads the events as they come.
     EventLog events =
-        options.script ? EventLog([](const std::string& line) { std::cout << line << std::endl; })
-                       : EventLog();
+        options.script ? EventLog(stream_sink(std::cout, "standard output")) : EventLog();
     Game game(Platform{renderer, audio, files, ads, display}, settings, events, options.seed);
     game.start(options.song);
 
@@ -65,7 +64,7 @@ int run_windowed(const Options& options, const Settings& settings) {
     RealtimeDriver driver(window, renderer, audio, ads, input, display);
     int status = 0;
     if (options.script) {
-      ScriptRunner runner(game, driver, events, display);
+      ScriptRunner runner(game, driver, events);
       status = runner.run(script) == RunEnd::kError ? 1 : 0;
       std::cout.flush();
     } else {
@@ -75,6 +74,10 @@ int run_windowed(const Options& options, const Settings& settings) {
     }
     if (options.frame_stats) std::cerr << "trastes: " << driver.stats_summary() << "\n";
     return status;
+  } catch (const EventStreamLost& lost) {
+    // Nobody reads the rest of the run, so it stops here.
+    std::cerr << "trastes: " << lost.what() << "\n";
+    return 1;
   } catch (const std::exception& e) {
     std::cerr << "trastes: " << e.what() << "\n";
     return 2;

@@ -45,15 +45,15 @@ void BM_CatalogueAutoplay(benchmark::State& state) {
   for (auto _ : state) {
     for (int song = 1; song <= kSongCount; ++song) {
       auto h = started(song);
-      ScriptRunner runner(h->game, h->driver, h->events, h->display);
+      ScriptRunner runner(h->game, h->driver, h->events);
       runner.run(script);
       virtual_us += h->driver.now_us();
     }
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  state.counters["virtual_minutes"] =
-      benchmark::Counter(static_cast<double>(virtual_us) / 60e6 / state.iterations());
+  state.counters["virtual_minutes"] = benchmark::Counter(static_cast<double>(virtual_us) / 60e6 /
+                                                         static_cast<double>(state.iterations()));
   state.counters["peak_rss_MB"] = benchmark::Counter(static_cast<double>(usage.ru_maxrss) / 1024);
 }
 BENCHMARK(BM_CatalogueAutoplay)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -211,7 +211,9 @@ void fade_out(std::span<float> track, const Layout& layout) {
   const std::int64_t silent = sample_at(silent_s);
   for (std::int64_t i = std::max<std::int64_t>(0, fade_start);
        i < static_cast<std::int64_t>(track.size()); ++i) {
-    const double left = i >= silent ? 0.0 : static_cast<double>(silent - i) / static_cast<double>(silent - fade_start);
+    const double left =
+        i >= silent ? 0.0
+                    : static_cast<double>(silent - i) / static_cast<double>(silent - fade_start);
     track[static_cast<std::size_t>(i)] *= static_cast<float>(left * left);
   }
 }

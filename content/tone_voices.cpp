@@ -63,7 +63,8 @@ void add_pad_chord(std::span<float> track, std::int64_t start_sample, std::int64
     for (auto& saw : saws) sum += saw.next();
     double envelope = t < attack_s ? std::sin(0.5 * std::numbers::pi * t / attack_s) : 1.0;
     const std::int64_t left = length_samples - i;
-    if (left < release_samples) envelope *= static_cast<double>(left) / static_cast<double>(release_samples);
+    if (left < release_samples)
+      envelope *= static_cast<double>(left) / static_cast<double>(release_samples);
     envelope *= 1.0 + 0.06 * std::sin(2.0 * std::numbers::pi * 4.2 * t);
     track[static_cast<std::size_t>(start_sample + i)] +=
         static_cast<float>(voice_gain * envelope * filter.process(sum).low);

@@ -13,11 +13,14 @@ std::uint8_t channel(double unit) {
 }  // namespace
 
 Rgb hsv_colour(double hue, double saturation, double value) {
-  double h = std::fmod(hue, 256.0);
+  // Hue 255 is the whole circle, red again, so the scale runs 0 to 255 like the other two; only
+  // a hue beyond it wraps round, so that a hue that keeps rising keeps cycling.
+  double h = hue;
+  if (h > 255 || h < 0) h = std::fmod(hue, 256.0);
   if (h < 0) h += 256.0;
   const double s = std::clamp(saturation / 255, 0.0, 1.0);
   const double v = std::clamp(value / 255, 0.0, 1.0);
-  const double sector = h / 256.0 * 6.0;
+  const double sector = h / 255.0 * 6.0;
   const int i = static_cast<int>(sector) % 6;
   const double f = sector - std::floor(sector);
   const double p = v * (1 - s);

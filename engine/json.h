@@ -33,7 +33,8 @@ class JsonObject {
 
 /// Appends `value` to `out` as a JSON number (null when it is not finite).
 void append_json_number(std::string& out, double value);
-/// Appends `value` to `out` as a quoted JSON string.
+/// Appends `value` to `out` as a quoted JSON string; a byte that is not part of well-formed UTF-8
+/// is written as the code point of its value (\u00XX), so the line is always valid JSON.
 void append_json_string(std::string& out, std::string_view value);
 
 }  // namespace trastes

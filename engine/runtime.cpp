@@ -236,13 +236,16 @@ bool Runtime::input_phase(bool back_key) {
       }
     });
   };
-  const auto position = [](const DeviceTouch& t) { return t.position; };
-  return over([](const DeviceTouch& t) { return t.went_down; }, position,
+  // A touch that went down in this frame counts as held in it even if it was already lifted:
+  // a quick tap on a phone is shorter than a frame, and it must still work a held control.
+  return over([](const DeviceTouch& t) { return t.went_down; },
+              [](const DeviceTouch& t) { return t.press_position; },
               [this](Object& o) { o.on_press(*context_); }) &&
          over([](const DeviceTouch& t) { return t.went_up; },
               [](const DeviceTouch& t) { return t.lift_position; },
               [this](Object& o) { o.on_release(*context_); }) &&
-         over([](const DeviceTouch& t) { return t.down; }, position,
+         over([](const DeviceTouch& t) { return t.down || t.went_down; },
+              [](const DeviceTouch& t) { return t.position; },
               [this](Object& o) { o.on_held(*context_); });
 }
 

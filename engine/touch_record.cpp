@@ -12,12 +12,14 @@ void TouchRecord::begin_frame() {
 void TouchRecord::apply(const TouchChange& change, const ToPlane& to_plane) {
   if (change.device < 0 || change.device >= kTouchDevices) return;
   DeviceTouch& d = devices_[static_cast<std::size_t>(change.device)];
-  const Point p = change.space == TouchSpace::kScenePlane ? Point{change.x, change.y}
-                                                          : to_plane(change.x, change.y);
+  const Point p = change.space == TouchSpace::kScenePlane     ? Point{change.x, change.y}
+                  : change.space == TouchSpace::kLastPosition ? d.position
+                                                              : to_plane(change.x, change.y);
   switch (change.kind) {
     case TouchChange::Kind::kDown:
       d.down = true;
       d.went_down = true;
+      d.press_position = p;
       d.position = p;
       break;
     case TouchChange::Kind::kMove:

@@ -14,6 +14,7 @@ struct DeviceTouch {
   bool went_down = false;  ///< a touch went down in this frame
   bool went_up = false;    ///< a touch was lifted in this frame
   Point position;          ///< where the touch is (or was last)
+  Point press_position;    ///< where it went down, when went_down
   Point lift_position;     ///< where it was lifted, when went_up
 };
 

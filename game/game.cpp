@@ -1,6 +1,7 @@
 #include "game/game.h"
 
 #include <cmath>
+#include <iostream>
 
 #include "ads/ad_objects.h"
 #include "game/atras.h"
@@ -28,6 +29,21 @@ void add(Runtime& rt, const char* name) {
   rt.register_type(T::kType, name, [] { return std::make_unique<T>(); });
 }
 
+// The store's writes and failures as events; what the player should know on standard error.
+StoreListener store_listener(EventLog& events) {
+  StoreListener listener;
+  listener.on_write = [&events](std::string_view section, double aciertos) {
+    if (!events.enabled()) return;
+    events.emit(events.begin("store_write").field("section", section).field("aciertos", aciertos));
+  };
+  listener.on_error = [&events](std::string_view file, std::string_view reason) {
+    if (!events.enabled()) return;
+    events.emit(events.begin("store_error").field("file", file).field("reason", reason));
+  };
+  listener.on_notice = [](std::string_view line) { std::cerr << "trastes: " << line << "\n"; };
+  return listener;
+}
+
 }  // namespace
 
 Game::Game(Platform platform, Settings settings, EventLog& events, std::uint64_t seed)
@@ -37,14 +53,7 @@ Game::Game(Platform platform, Settings settings, EventLog& events, std::uint64_t
       drawing_(platform.renderer),
       audio_(platform.audio, events),
       ads_(platform.ads, events),
-      store_(platform.files,
-             [&events](std::string_view section, double aciertos) {
-               if (events.enabled()) {
-                 events.emit(events.begin("store_write")
-                                 .field("section", section)
-                                 .field("aciertos", aciertos));
-               }
-             }),
+      store_(platform.files, store_listener(events)),
       random_(seed),
       runtime_(game_screens()),
       context_{runtime_, globals_, drawing_, audio_,           ads_,

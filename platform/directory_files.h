@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,22 +8,23 @@
 
 namespace trastes {
 
-/// The game's files as plain files in one folder on disk. A write goes to a temporary file
-/// beside the target (".NAME.tmp.PID.N"), is synced, then renamed over the target. A run killed
-/// mid-write leaves its temporary; the next write of the same name removes it first.
+/// The game's files as plain files in one folder on disk. An update holds an exclusive lock on
+/// ".NAME.lock" beside the file while it re-reads and replaces it, so two games at once never
+/// write from a stale copy. The new bytes go to a temporary file beside the file
+/// (".NAME.tmp.PID.RANDOM"), are synced, then renamed over it; a symbolic link is followed, and
+/// the file it names is the one replaced. A run killed mid-write leaves its temporary; the next
+/// update of the same name removes it.
 class DirectoryFiles final : public Files {
  public:
   /// Files in `folder`; the folder is created, with its parents, on the first write.
   explicit DirectoryFiles(std::filesystem::path folder);
 
-  /// The bytes of `name`; nothing when the name is not a plain file name or the file is
-  /// missing, not a regular file or unreadable.
-  std::optional<std::string> read(const std::string& name) override;
-  bool exists(const std::string& name) override;
-
-  /// Replaces `name` atomically and durably; false, with the old file untouched and no
-  /// temporary left, when the name is refused or any step fails.
-  bool write_atomic(const std::string& name, std::string_view contents) override;
+  /// Reads `name` without ever blocking: a FIFO, device, socket or folder under the name is
+  /// unreadable, and holes of a sparse file are passed on as zeros without reading them.
+  FileRead read_chunks(const std::string& name, const ChunkVisitor& visit) override;
+  FileStamp stamp(const std::string& name) override;
+  FileWrite update(const std::string& name, const ChunkVisitor& visit,
+                   const Planner& plan) override;
 
   /// Whether `name` is a plain file name: not empty, not "." or "..", no '/', '\\' or NUL.
   static bool is_plain_name(std::string_view name);

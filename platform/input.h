@@ -11,6 +11,8 @@ inline constexpr int kTouchDevices = 4;
 enum class TouchSpace {
   kDisplayPixels,  ///< pixels of the display, from its top-left corner
   kScenePlane,     ///< a point of the current screen's plane (scripted runs)
+  kLastPosition,   ///< no position of its own: where that device's touch last was, as a finger
+                   ///< lifts where it last touched (a scripted lift, a lane key let go)
 };
 
 /// One change of one touch device, in the order the backend saw it.

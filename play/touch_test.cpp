@@ -10,7 +10,7 @@ int mouse_sprite_check_pressed(const Context& ctx, const Object& caller) {
   const Box box = world_box(caller);
   for (int d = 0; d < kTouchDevices; ++d) {
     const DeviceTouch& touch = ctx.rt.touches().device(d);
-    if (touch.went_down && contains(box, touch.position)) return 1;
+    if (touch.went_down && contains(box, touch.press_position)) return 1;
   }
   return 0;
 }

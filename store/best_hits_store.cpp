@@ -1,35 +1,117 @@
 #include "store/best_hits_store.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
-#include "store/ini_file.h"
+#include "store/ini_lookup.h"
 
 namespace trastes {
+namespace {
 
-BestHitsStore::BestHitsStore(Files& files, StoreWriteObserver on_write)
-    : files_(files), on_write_(std::move(on_write)) {}
+const std::string kFile(BestHitsStore::kFileName);
+
+// Feeds what a read passes on to `scanner`.
+Files::ChunkVisitor into(IniLineScanner& scanner) {
+  return [&scanner](const FileChunk& chunk) {
+    scanner.feed(chunk.bytes);
+    scanner.feed_zeros(chunk.zeros);
+  };
+}
+
+IniLineScanner::Visit to(IniLookup& lookup) {
+  return [&lookup](const IniLine& line) { lookup.visit(line); };
+}
+
+}  // namespace
+
+BestHitsStore::BestHitsStore(Files& files, StoreListener listener)
+    : files_(files), listener_(std::move(listener)) {}
 
 double BestHitsStore::best_hits_read(std::string_view section) {
-  IniFile file(files_, std::string(kFileName));
-  const double best = file.read_real(section, kKey, 0);
-  file.close();
-  return best;
+  if (!bests_ || bests_->stamp != files_.stamp(kFile) || !bests_->by_section.contains(section)) {
+    load(section);
+  }
+  return bests_->by_section.find(section)->second;
+}
+
+void BestHitsStore::load(std::string_view section) {
+  // Every tile of a menu reads in turn: one pass serves them all.
+  std::vector<std::string> wanted;
+  for (int song = 1; song <= 10; ++song) wanted.push_back(std::to_string(song));
+  if (std::find(wanted.begin(), wanted.end(), section) == wanted.end()) {
+    wanted.emplace_back(section);
+  }
+  IniLookup lookup(wanted, std::string(kKey));
+  IniLineScanner scanner(to(lookup));
+  const FileRead read = files_.read_chunks(kFile, into(scanner));
+  scanner.finish();
+
+  Bests bests{read.stamp, {}};
+  std::optional<std::string> unreadable = read.reason;
+  if (read.status != FileRead::Status::kUnreadable) unreadable = ini_unreadable(scanner);
+  if (unreadable) {
+    notice(kFile + " cannot be read (" + *unreadable + "): its bests read 0 and will not be saved");
+  } else if (scanner.size() > kMaxRewrittenBytes) {
+    notice(kFile + " is over 64 MiB: its bests are read but new ones will not be saved to it");
+  }
+  for (const IniSlot& slot : lookup.slots()) {
+    bests.by_section[slot.section] = unreadable ? 0 : slot.value.value_or(0);
+  }
+  bests_ = std::move(bests);
 }
 
 void BestHitsStore::best_hits_update(std::string_view section, double count) {
-  IniFile file(files_, std::string(kFileName));
-  const double avanceActual = file.read_real(section, kKey, 0);
-  const bool written = count > avanceActual && file.write_real(section, kKey, count);
-  // A failed write leaves the old file; the game goes on as if the write had succeeded.
-  file.close();
-  if (written && on_write_) on_write_(section, count);
+  IniLookup lookup({std::string(section)}, std::string(kKey));
+  IniLineScanner scanner(to(lookup));
+  std::optional<std::string> refused;
+  const auto plan = [&](const FileRead& current) -> std::optional<FileSplice> {
+    scanner.finish();
+    std::optional<std::string> unreadable = current.reason;
+    if (current.status != FileRead::Status::kUnreadable) unreadable = ini_unreadable(scanner);
+    // An unreadable file reads as empty, so only a count that beats 0 is a best lost.
+    const IniSlot& slot = lookup.slot(section);
+    const double avanceActual = unreadable ? 0 : slot.value.value_or(0);
+    if (!(count > avanceActual)) return std::nullopt;
+    if (unreadable) {
+      refused = std::move(unreadable);
+      return std::nullopt;
+    }
+    if (scanner.size() > kMaxRewrittenBytes) {
+      refused = "it is over 64 MiB, too large to rewrite";
+      return std::nullopt;
+    }
+    auto splice = plan_ini_write(slot, kKey, count, scanner);
+    if (!splice) refused = "the best " + format_ini_real(count) + " cannot be written there";
+    return splice;
+  };
+  const FileWrite result = files_.update(kFile, into(scanner), plan);
+  if (result.status == FileWrite::Status::kWritten) {
+    bests_.reset();
+    if (listener_.on_write) listener_.on_write(section, count);
+  } else if (result.status == FileWrite::Status::kFailed) {
+    failed(result.reason);
+  } else if (refused) {
+    failed(*refused);
+  }
 }
 
 std::map<std::string, std::map<std::string, std::string>> BestHitsStore::sections() {
-  IniFile file(files_, std::string(kFileName));
-  auto all = file.sections();
-  file.close();
-  return all;
+  IniAllSections all;
+  IniLineScanner scanner([&all](const IniLine& line) { all.visit(line); });
+  const FileRead read = files_.read_chunks(kFile, into(scanner));
+  scanner.finish();
+  if (read.status == FileRead::Status::kUnreadable || ini_unreadable(scanner)) return {};
+  return all.sections();
+}
+
+void BestHitsStore::failed(const std::string& reason) {
+  if (listener_.on_error) listener_.on_error(kFileName, reason);
+  notice("the best could not be saved to " + kFile + ": " + reason);
+}
+
+void BestHitsStore::notice(const std::string& line) {
+  if (said_.insert(line).second && listener_.on_notice) listener_.on_notice(line);
 }
 
 }  // namespace trastes

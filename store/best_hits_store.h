@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -9,14 +11,22 @@
 
 namespace trastes {
 
-/// Called with a song's section and the best it has just been given, for each value the store
-/// writes, whether or not the file could then be saved (the game goes on as if it had).
-using StoreWriteObserver = std::function<void(std::string_view section, double aciertos)>;
+/// What the store tells the game of its file.
+struct StoreListener {
+  /// A song's section has been given a new best, and it has reached the disk.
+  std::function<void(std::string_view section, double aciertos)> on_write;
+  /// A new best could not be saved: the file's name and why.
+  std::function<void(std::string_view file, std::string_view reason)> on_error;
+  /// A line for the player about the file (a failed save, a file that cannot be read), each
+  /// said once.
+  std::function<void(std::string_view line)> on_notice;
+};
 
 /// The best hit count of each song across launches, kept in "Canciones.ini": one section per
-/// song ("1" … "10") with its key "aciertos". Each call is one whole access to the file; a file
-/// that cannot be read reads as empty, a file that cannot be written stays as it was, and
-/// neither is reported.
+/// song ("1" … "10") with its key "aciertos". An update re-reads the file under the files' lock
+/// and changes only its own song's best, so another game's bests written meanwhile stay. A file
+/// that cannot be read reads as empty and is never written over; one over kMaxRewrittenBytes is
+/// read but never rewritten.
 class BestHitsStore final {
  public:
   /// The file's name in the game's files.
@@ -24,21 +34,34 @@ class BestHitsStore final {
   /// The key holding a song's best hit count.
   static constexpr std::string_view kKey = "aciertos";
 
-  /// A store over `files`; `on_write` (may be empty) hears of every value written.
-  explicit BestHitsStore(Files& files, StoreWriteObserver on_write = {});
+  /// A store over `files` that tells `listener` (any part may be empty) what happens.
+  explicit BestHitsStore(Files& files, StoreListener listener = {});
 
-  /// The stored best of the song whose section is `section`, 0 when there is none.
+  /// The stored best of the song whose section is `section`, 0 when there is none. The ten
+  /// songs' bests come from one read of the file, kept until the file changes.
   double best_hits_read(std::string_view section);
 
-  /// Offers a run's hit count `count` for `section`; it is stored only if it beats the best.
+  /// Offers a run's hit count `count` for `section`; it is stored only if it beats the best
+  /// that the file holds at that moment.
   void best_hits_update(std::string_view section, double count);
 
   /// Every section of the file with its keys and their value text, for the `store` dump.
   std::map<std::string, std::map<std::string, std::string>> sections();
 
  private:
+  struct Bests {
+    FileStamp stamp;
+    std::map<std::string, double, std::less<>> by_section;
+  };
+
+  void load(std::string_view section);
+  void failed(const std::string& reason);
+  void notice(const std::string& line);
+
   Files& files_;
-  StoreWriteObserver on_write_;
+  StoreListener listener_;
+  std::optional<Bests> bests_;
+  std::set<std::string> said_;
 };
 
 }  // namespace trastes

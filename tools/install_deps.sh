@@ -10,11 +10,16 @@ packages=(
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
   libopenal-dev libvorbis-dev fonts-dejavu-core
   xvfb xauth xdotool
-  clang libclang-rt-14-dev
+  clang
   locales
 )
 
 install_missing "${packages[@]}"
+
+# The sanitizers' and the fuzzer's runtime must match the clang that is installed, whatever
+# version the release ships.
+clang_major=$(clang -dumpversion | cut -d. -f1)
+install_missing "libclang-rt-${clang_major}-dev"
 
 # A locale with a decimal comma, so the tests can show that the store's numbers ignore it.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then

@@ -9,7 +9,8 @@
   const query = new URLSearchParams(location.search);
 
   // Nothing on the page scrolls, zooms or opens menus under a finger.
-  for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel', 'gesturestart', 'dblclick']) {
+  for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel', 'gesturestart', 'dblclick',
+    'contextmenu']) {
     document.addEventListener(type, (event) => event.preventDefault(), {passive: false});
   }
 

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "platform/gles/font_tables.h"
+
 namespace trastes {
 namespace {
 
@@ -22,9 +24,13 @@ GlyphAtlas::GlyphAtlas(const std::filesystem::path& file) {
   if (!in) throw std::runtime_error("cannot open font " + file.string());
   const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                          std::istreambuf_iterator<char>());
+  if (const auto problem = font_problem(bytes)) {
+    throw std::runtime_error("cannot read font " + file.string() + ": " + *problem);
+  }
+  // A checked font is a single font, at the start of the file.
+  constexpr int offset = 0;
   stbtt_fontinfo font;
-  const int offset = bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(bytes.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&font, bytes.data(), offset)) {
+  if (!stbtt_InitFont(&font, bytes.data(), offset)) {
     throw std::runtime_error("cannot read font " + file.string());
   }
   int digit_advance = 0, bearing = 0;
@@ -41,7 +47,7 @@ GlyphAtlas::GlyphAtlas(const std::filesystem::path& file) {
   std::array<stbtt_packedchar, kCount> packed{};
   for (int side = 256;; side *= 2) {
     if (side > 4096) throw std::runtime_error("font glyphs too large: " + file.string());
-    coverage_.assign(static_cast<std::size_t>(side) * side, 0);
+    coverage_.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
     stbtt_pack_context pack;
     if (!stbtt_PackBegin(&pack, coverage_.data(), side, side, 0, kPadding, nullptr)) {
       throw std::runtime_error("cannot pack font " + file.string());

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gles/font_tables.h"
+
 namespace trastes {
 
 /// How far one digit advances the pen, in plane units: the results screen steps its number by
@@ -24,7 +26,7 @@ struct GlyphQuad {
 class GlyphAtlas {
  public:
   /// Rasterises the font in `file`; throws std::runtime_error naming the file when it is
-  /// missing or not a font.
+  /// missing, not a font, or damaged (see font_problem).
   explicit GlyphAtlas(const std::filesystem::path& file);
 
   /// Size of the bitmap in pixels.
@@ -43,8 +45,8 @@ class GlyphAtlas {
     float u0, v0, u1, v1;
     float advance;
   };
-  static constexpr int kFirst = 32;
-  static constexpr int kCount = 95;
+  static constexpr int kFirst = kFirstDrawnCharacter;
+  static constexpr int kCount = kDrawnCharacters;
 
   int width_ = 0;
   int height_ = 0;

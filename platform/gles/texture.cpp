@@ -2,9 +2,12 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
+#include <climits>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace trastes {
@@ -15,13 +18,20 @@ RgbaImage decode_png(const std::filesystem::path& file) {
   const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                          std::istreambuf_iterator<char>());
   int width = 0, height = 0, channels = 0;
-  stbi_uc* decoded = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
-                                           &height, &channels, 4);
+  const int size = static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX));
+  if (stbi_info_from_memory(bytes.data(), size, &width, &height, &channels) &&
+      (width > kMaxImageSide || height > kMaxImageSide)) {
+    throw std::runtime_error("cannot decode " + file.string() + ": " + std::to_string(width) +
+                             " x " + std::to_string(height) + " pixels, more than " +
+                             std::to_string(kMaxImageSide) + " each way");
+  }
+  stbi_uc* decoded = stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 4);
   if (!decoded) {
     throw std::runtime_error("cannot decode " + file.string() + ": " + stbi_failure_reason());
   }
   RgbaImage image{width, height, {}};
-  image.pixels.assign(decoded, decoded + static_cast<std::size_t>(width) * height * 4);
+  image.pixels.assign(
+      decoded, decoded + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
   stbi_image_free(decoded);
   return image;
 }

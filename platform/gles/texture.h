@@ -15,7 +15,11 @@ struct RgbaImage {
   std::vector<std::uint8_t> pixels;
 };
 
-/// Decodes a PNG file; throws std::runtime_error naming the file when it is missing or unreadable.
+/// The largest side of an image, in pixels: every GL ES 3.0 device holds a texture this big.
+inline constexpr int kMaxImageSide = 2048;
+
+/// Decodes a PNG file no larger than kMaxImageSide each way; throws std::runtime_error naming the
+/// file when it is missing or unreadable.
 RgbaImage decode_png(const std::filesystem::path& file);
 
 /// How texture coordinates beyond 0..1 are treated.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/openal/silent_output.h"
+#include "platform/quiet_stderr.h"
 
 namespace trastes {
 namespace {
@@ -85,7 +86,11 @@ void AlDevice::open_loopback(int channels) {
 }
 
 bool AlDevice::open_default() {
-  device_ = alcOpenDevice(nullptr);
+  {
+    // Without a sound card the sound libraries print a screenful; the game's own line says it.
+    const QuietStandardError quiet;
+    device_ = alcOpenDevice(nullptr);
+  }
   if (device_ == nullptr) return false;
   const ALCint attributes[] = {ALC_FREQUENCY, kRateHz, 0};
   context_ = alcCreateContext(device_, attributes);

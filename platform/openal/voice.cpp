@@ -138,8 +138,10 @@ void Voice::queue_decoded() {
     if (frames > 0) {
       const ALuint buffer = free_buffers_.back();
       free_buffers_.pop_back();
-      alBufferData(buffer, format_, pcm_.data(),
-                   static_cast<ALsizei>(frames * channels * sizeof(std::int16_t)), rate_hz_);
+      alBufferData(
+          buffer, format_, pcm_.data(),
+          static_cast<ALsizei>(static_cast<std::size_t>(frames * channels) * sizeof(std::int16_t)),
+          rate_hz_);
       alSourceQueueBuffers(source_, 1, &buffer);
       queued_frames_.push_back(frames);
     }

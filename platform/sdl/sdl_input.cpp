@@ -84,8 +84,17 @@ bool SdlInput::handle(const SDL_Event& e, DisplaySize display) {
     }
     case SDL_MOUSEBUTTONDOWN:
       // Touches come again as mouse events; they were read as touches already.
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      // The desktop turns the second click of a double click into a click of its own; while the
+      // game asks for that, it is not a touch. The game screen asks for two plain touches.
+      if (double_click_is_click_ && e.button.clicks >= 2) break;
+      // Any button is the finger: it goes down with the first button and lifts with the last.
+      if (mouse_buttons_.any()) {
+        mouse_buttons_.set(e.button.button % 32);
+        break;
+      }
       if (devices_.held(0)) break;  // the mouse is device 0, when no finger holds it
+      mouse_buttons_.set(e.button.button % 32);
       down(0, Kind::kMouse, 0, e.button.x, e.button.y, TouchSpace::kDisplayPixels);
       break;
     case SDL_MOUSEMOTION:
@@ -94,8 +103,9 @@ bool SdlInput::handle(const SDL_Event& e, DisplaySize display) {
                                   double(e.motion.y), TouchSpace::kDisplayPixels});
       break;
     case SDL_MOUSEBUTTONUP:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-      if (devices_.of(Kind::kMouse, 0)) {
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      mouse_buttons_.reset(e.button.button % 32);
+      if (mouse_buttons_.none() && devices_.of(Kind::kMouse, 0)) {
         up(0, e.button.x, e.button.y, TouchSpace::kDisplayPixels);
       }
       break;
@@ -121,7 +131,7 @@ bool SdlInput::handle(const SDL_Event& e, DisplaySize display) {
       const auto lane = lane_of_key(e.key.keysym.sym);
       if (!lane) break;
       if (const auto device = devices_.of(Kind::kKey, *lane)) {
-        up(*device, kLaneKeyX[static_cast<std::size_t>(*lane)], kLaneKeyY, TouchSpace::kScenePlane);
+        up(*device, 0, 0, TouchSpace::kLastPosition);
       }
       break;
     }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 
@@ -13,9 +14,9 @@
 namespace trastes {
 
 /// Turns the desktop's events into the game's input: fingers on devices 0 to 3 in the order they
-/// go down (further fingers are ignored), the mouse as device 0, the back key from Backspace,
-/// Escape and the system back button, and a key per lane that holds a touch on that lane's
-/// target. Touches that SDL also reports as mouse events are read once, as touches.
+/// go down (further fingers are ignored), the mouse (any button) as device 0, the back key from
+/// Backspace, Escape and the system back button, and a key per lane that holds a touch on that
+/// lane's target. Touches that SDL also reports as mouse events are read once, as touches.
 class SdlInput {
  public:
   /// Scene point each lane key holds down: the lanes' targets.
@@ -33,6 +34,9 @@ class SdlInput {
   bool paused() const { return away_ || held_; }
   /// Drops what was gathered while paused: the tap that resumes is not a tap on the game.
   void forget_pending() { pending_ = {}; }
+  /// Whether the second click of a double click is a click of its own (a second-button click,
+  /// which the game does not read) rather than a second touch. On by default, as on a phone.
+  void set_double_click_is_click(bool on) { double_click_is_click_ = on; }
 
  private:
   using Source = TouchDevices::Source;
@@ -40,8 +44,10 @@ class SdlInput {
   void up(int device, double x, double y, TouchSpace space);
 
   TouchDevices devices_;
-  bool away_ = false;  // the window is not in front
-  bool held_ = false;  // the player paused
+  std::bitset<32> mouse_buttons_;  // the buttons held while the mouse holds device 0
+  bool away_ = false;              // the window is not in front
+  bool held_ = false;              // the player paused
+  bool double_click_is_click_ = true;
   InputFrame pending_;
 };
 

@@ -1,6 +1,15 @@
 #include "platform/sdl/sdl_window.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
+
+#include "platform/quiet_stderr.h"
 
 namespace trastes {
 namespace {
@@ -9,10 +18,29 @@ namespace {
   throw std::runtime_error(what + ": " + SDL_GetError());
 }
 
+// SDL falls back to a window nobody sees when no window system answers; the player should hear
+// that there is no display rather than watch nothing happen.
+bool no_display(const char* driver) {
+  if (driver == nullptr) return true;
+  const std::string name(driver);
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return (name == "offscreen" || name == "dummy") && (asked == nullptr || name != asked);
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow(const std::string& title, DisplaySize size, bool fullscreen) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) fail("cannot start the video");
+  int started = 0;
+  {
+    // The window systems SDL tries first print their own complaints when they are absent.
+    const QuietStandardError quiet;
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+  if (started != 0 || no_display(SDL_GetCurrentVideoDriver())) {
+    if (started == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw std::runtime_error(
+        "no display to open the game's window on: run it on a desktop, or under xvfb-run");
+  }
   // Double taps reach the game as two touches; the mouse is read on its own.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -42,6 +70,15 @@ SdlWindow::~SdlWindow() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+bool SdlWindow::resize(DisplaySize size) {
+  if (size.width_px <= 0 || size.height_px <= 0) return false;
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) return false;
+  SDL_SetWindowSize(window_, size.width_px, size.height_px);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return w == size.width_px && h == size.height_px;
+}
+
 DisplaySize SdlWindow::drawable_size() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -60,12 +97,55 @@ bool SdlWindow::visible() const {
   return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
 }
 
+std::optional<std::filesystem::path> SdlWindow::xdg_data_home(
+    const std::function<const char*(const char*)>& environment,
+    const std::function<std::optional<std::string>()>& password_home) {
+  const auto absolute = [](const char* path) { return path && path[0] == '/'; };
+  if (const char* data = environment("XDG_DATA_HOME"); absolute(data)) return data;
+  std::optional<std::filesystem::path> home;
+  if (const char* from_environment = environment("HOME"); absolute(from_environment)) {
+    home = from_environment;
+  } else if (const auto from_database = password_home();
+             from_database && absolute(from_database->c_str())) {
+    home = *from_database;
+  }
+  if (!home) return std::nullopt;
+  return *home / ".local" / "share";
+}
+
 std::filesystem::path SdlWindow::data_folder() {
+#if defined(__unix__) && !defined(__ANDROID__)
+  // The library's own lookup takes a relative XDG_DATA_HOME, which would scatter the store
+  // under whatever folder the game was started in, and gives up without HOME.
+  const auto password_home = []() -> std::optional<std::string> {
+    const passwd* user = ::getpwuid(::getuid());
+    if (!user || !user->pw_dir) return std::nullopt;
+    return user->pw_dir;
+  };
+  const auto variable = [](const char* name) { return std::getenv(name); };
+  const auto base = xdg_data_home(variable, password_home);
+  if (!base) {
+    throw std::runtime_error(
+        "cannot find the folder for the game's files: no XDG_DATA_HOME, no HOME and no home "
+        "folder in the password database");
+  }
+  const std::filesystem::path folder = *base / "trastes" / "trastes";
+  std::filesystem::path made;
+  for (const auto& part : folder) {
+    made /= part;
+    if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
+      throw std::runtime_error("cannot create the folder " + made.string() + ": " +
+                               std::strerror(errno));
+    }
+  }
+  return folder;
+#else
   char* path = SDL_GetPrefPath("trastes", "trastes");
   if (!path) fail("cannot find the folder for the game's files");
   std::filesystem::path folder(path);
   SDL_free(path);
   return folder;
+#endif
 }
 
 }  // namespace trastes

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,23 +12,41 @@ namespace trastes {
 
 /// The game's files in the browser: a folder of emscripten's IDBFS, kept in the page's
 /// IndexedDB. The folder is loaded from IndexedDB before the game starts, and saved back after
-/// each write, so a reload finds the bests where the last run left them.
+/// each write, so a reload finds the bests where the last run left them. Another tab of the game
+/// saves into the same IndexedDB, so each save first takes in what IndexedDB holds.
 class WebFiles final : public Files {
  public:
+  /// The bytes to keep for the file `name`, given ours and those another tab saved meanwhile.
+  using Merge = std::function<std::string(const std::string& name, std::string_view ours,
+                                          std::string_view saved)>;
+
   /// Mounts `folder` on IDBFS and waits until IndexedDB's copy is loaded into it; false, with
   /// the folder empty but usable, when IndexedDB cannot be read (a private window, say).
   static bool mount(const std::filesystem::path& folder);
 
-  /// Files in `folder`, mounted first.
-  explicit WebFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  /// Files in `folder`, mounted first; `merge` reconciles them with other tabs' saves. One
+  /// instance at a time: the page's save calls back into it.
+  WebFiles(std::filesystem::path folder, Merge merge);
+  ~WebFiles();
+  WebFiles(const WebFiles&) = delete;
+  WebFiles& operator=(const WebFiles&) = delete;
 
-  std::optional<std::string> read(const std::string& name) override { return folder_.read(name); }
-  bool exists(const std::string& name) override { return folder_.exists(name); }
-  /// Replaces `name` in the folder, then starts saving the folder to IndexedDB.
-  bool write_atomic(const std::string& name, std::string_view contents) override;
+  FileRead read_chunks(const std::string& name, const ChunkVisitor& visit) override {
+    return folder_.read_chunks(name, visit);
+  }
+  FileStamp stamp(const std::string& name) override { return folder_.stamp(name); }
+  /// Updates `name` in the folder, then starts saving the folder to IndexedDB.
+  FileWrite update(const std::string& name, const ChunkVisitor& visit,
+                   const Planner& plan) override;
+
+  /// Merges into each file the copy of it that the page has put beside it from IndexedDB
+  /// (".NAME.saved"), and removes the copy.
+  void merge_saved_copies();
 
  private:
+  std::filesystem::path path_;
   DirectoryFiles folder_;
+  Merge merge_;
 };
 
 }  // namespace trastes

@@ -22,11 +22,10 @@ EM_BOOL on_touch(int type, const EmscriptenTouchEvent* event, void* data) {
 
 EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* event, void* data) {
   auto* input = static_cast<WebInput*>(data);
-  if (type != EMSCRIPTEN_EVENT_MOUSEMOVE && event->button != 0) return EM_FALSE;
   const auto change = type == EMSCRIPTEN_EVENT_MOUSEDOWN   ? WebInput::Change::kDown
                       : type == EMSCRIPTEN_EVENT_MOUSEMOVE ? WebInput::Change::kMove
                                                            : WebInput::Change::kUp;
-  input->mouse(change, event->targetX, event->targetY);
+  input->mouse(change, event->button, event->targetX, event->targetY);
   return EM_TRUE;
 }
 
@@ -97,13 +96,20 @@ void WebInput::finger(Change change, std::int64_t id, double css_x, double css_y
   }
 }
 
-void WebInput::mouse(Change change, double css_x, double css_y) {
+void WebInput::mouse(Change change, int button, double css_x, double css_y) {
   const double x = css_x * canvas_.pixels_per_css_x();
   const double y = css_y * canvas_.pixels_per_css_y();
   const bool held = devices_.of(Source::kMouse, 0).has_value();
+  const auto bit = static_cast<std::size_t>(button) % buttons_.size();
+  // Any button is the finger: it goes down with the first button and lifts with the last.
   switch (change) {
     case Change::kDown:
+      if (buttons_.any()) {
+        buttons_.set(bit);
+        return;
+      }
       if (devices_.held(0)) return;  // the mouse is device 0, when no finger holds it
+      buttons_.set(bit);
       devices_.hold(0, Source::kMouse, 0);
       push(0, TouchChange::Kind::kDown, x, y, TouchSpace::kDisplayPixels);
       return;
@@ -111,7 +117,8 @@ void WebInput::mouse(Change change, double css_x, double css_y) {
       if (held) push(0, TouchChange::Kind::kMove, x, y, TouchSpace::kDisplayPixels);
       return;
     case Change::kUp:
-      if (!held) return;
+      buttons_.reset(bit);
+      if (!held || buttons_.any()) return;
       devices_.release(0);
       push(0, TouchChange::Kind::kUp, x, y, TouchSpace::kDisplayPixels);
       return;
@@ -135,7 +142,7 @@ bool WebInput::key(bool down, bool repeat, const std::string& code) {
     push(*device, TouchChange::Kind::kDown, x, kLaneKeyY, TouchSpace::kScenePlane);
   } else if (held) {
     devices_.release(*held);
-    push(*held, TouchChange::Kind::kUp, x, kLaneKeyY, TouchSpace::kScenePlane);
+    push(*held, TouchChange::Kind::kUp, 0, 0, TouchSpace::kLastPosition);
   }
   return true;
 }

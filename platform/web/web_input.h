@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,9 +15,9 @@ class WebCanvas;
 
 /// Turns the page's events into the game's input: fingers on devices 0 to 3 in the order they
 /// go down (further fingers are ignored; each touch event carries only the fingers it changed),
-/// the mouse as device 0, the back key from Escape and Backspace, and a key per lane (Z X C, the
-/// arrows, 1 2 3) that holds a touch on that lane's target. Touches never turn into mouse events
-/// nor into the browser's own gestures: the events are taken from it.
+/// the mouse (any button) as device 0, the back key from Escape and Backspace, and a key per lane
+/// (Z X C, the arrows, 1 2 3) that holds a touch on that lane's target. Touches never turn into
+/// mouse events nor into the browser's own gestures: the events are taken from it.
 class WebInput {
  public:
   /// Scene point each lane key holds down: the lanes' targets.
@@ -39,8 +40,9 @@ class WebInput {
   enum class Change { kDown, kMove, kUp };
   /// A finger `id` changed at CSS point (x, y) of the canvas.
   void finger(Change change, std::int64_t id, double css_x, double css_y);
-  /// The mouse's left button changed or the mouse moved, at CSS point (x, y) of the canvas.
-  void mouse(Change change, double css_x, double css_y);
+  /// A mouse `button` (as the DOM numbers them) changed or the mouse moved, at CSS point (x, y)
+  /// of the canvas.
+  void mouse(Change change, int button, double css_x, double css_y);
   /// A key went down or up (`code` as the DOM names it: "KeyZ", "Escape"); true when the game
   /// uses the key, which then does nothing else on the page.
   bool key(bool down, bool repeat, const std::string& code);
@@ -51,6 +53,7 @@ class WebInput {
 
   const WebCanvas& canvas_;
   TouchDevices devices_;
+  std::bitset<32> buttons_;  // the buttons held while the mouse holds device 0
   InputFrame pending_;
 };
 

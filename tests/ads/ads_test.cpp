@@ -12,10 +12,10 @@ using testing::GameFixture;
 // The x of every banner_move event, in order.
 std::vector<double> banner_moves(const GameFixture& f) {
   std::vector<double> xs;
-  for (const auto& e : f.events_of("ad")) {
-    if (e.find("\"op\":\"banner_move\"") == std::string::npos) continue;
-    EXPECT_NE(e.find("\"y\":0"), std::string::npos) << e;
-    xs.push_back(std::stod(e.substr(e.find("\"x\":") + 4)));
+  for (const auto& e : f.events("ad")) {
+    if (e["op"].string() != "banner_move") continue;
+    EXPECT_EQ(e["y"].number(), 0) << e;
+    xs.push_back(e["x"].number());
   }
   return xs;
 }
@@ -34,16 +34,10 @@ TEST(Ads, ARunCallsTheNetworkInTheOrderOfThePlacement) {
   // Ad calls and screen entries in order, repeats of one call folded. A screen's objects make
   // their calls as they are created, just before the screen's entry is reported.
   std::vector<std::string> seen;
-  for (const auto& line : f.lines) {
-    std::string item;
-    if (line.find("\"event\":\"screen\"") != std::string::npos) {
-      item = line.substr(line.find("\"screen\":\"") + 10);
-    } else if (line.find("\"event\":\"ad\"") != std::string::npos) {
-      item = line.substr(line.find("\"op\":\"") + 6);
-    } else {
-      continue;
-    }
-    item = item.substr(0, item.find('"'));
+  for (const auto& e : f.all_events()) {
+    const std::string& event = e["event"].string();
+    if (event != "screen" && event != "ad") continue;
+    const std::string& item = event == "screen" ? e["screen"].string() : e["op"].string();
     if (seen.empty() || seen.back() != item) seen.push_back(item);
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"init", "banner_add", "room1", "banner_move", "load",

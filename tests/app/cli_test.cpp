@@ -1,15 +1,43 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "tests/support/json_value.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using trastes::testing::file_bytes;
+using trastes::testing::JsonValue;
+using trastes::testing::TempFolder;
+
+// Each line of the game's standard output read as JSON; a line that is not JSON throws, which
+// fails the test.
+std::vector<JsonValue> events_in(const std::string& out) {
+  std::vector<JsonValue> events;
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) events.push_back(JsonValue::parse(line));
+  return events;
+}
+
+// The events of kind `kind` in `events`.
+std::vector<JsonValue> of_kind(const std::vector<JsonValue>& events, const std::string& kind) {
+  std::vector<JsonValue> out;
+  for (const JsonValue& e : events) {
+    if (e["event"].string() == kind) out.push_back(e);
+  }
+  return out;
+}
 
 struct Result {
   int status;
@@ -17,23 +45,8 @@ struct Result {
   std::string err;
 };
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class Cli : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("trastes_cli_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   fs::path script(const std::string& text) {
     const fs::path p = dir_ / ("script" + std::to_string(++scripts_) + ".txt");
     std::ofstream(p) << text;
@@ -46,10 +59,12 @@ class Cli : public ::testing::Test {
     const std::string command =
         std::string(TRASTES_BINARY) + " " + args + " >" + out.string() + " 2>" + err.string();
     const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, file_bytes(out).value_or(""),
+            file_bytes(err).value_or("")};
   }
 
-  fs::path dir_;
+  TempFolder folder_;
+  const fs::path& dir_ = folder_.path();
   int scripts_ = 0;
 };
 
@@ -69,23 +84,38 @@ TEST_F(Cli, SameScriptAndSeedGiveTheSameOutputByteForByte) {
 TEST_F(Cli, OutputIsOneJsonObjectALineEndingWithEnd) {
   const Result r = run("--headless --song 1 --script " + script("frames 3\nstate\n").string());
   ASSERT_EQ(r.status, 0) << r.err;
-  std::istringstream lines(r.out);
-  std::string line, last;
-  int count = 0;
-  while (std::getline(lines, line)) {
-    ++count;
-    EXPECT_EQ(line.front(), '{');
-    EXPECT_EQ(line.back(), '}');
-    EXPECT_EQ(line.rfind("{\"frame\":", 0), 0u) << line;
-    last = line;
+  ASSERT_FALSE(r.out.empty());
+  EXPECT_EQ(r.out.back(), '\n') << "the last line is whole";
+  const std::vector<JsonValue> events = events_in(r.out);
+  ASSERT_GE(events.size(), 5u);
+  std::int64_t frame = 0;
+  for (const JsonValue& e : events) {
+    ASSERT_EQ(e.kind(), JsonValue::Kind::kObject) << e;
+    EXPECT_FALSE(e["event"].string().empty()) << e;
+    EXPECT_GE(e["frame"].integer(), frame) << "events come in frame order: " << e;
+    frame = e["frame"].integer();
   }
-  EXPECT_GE(count, 5);
-  EXPECT_EQ(last, "{\"frame\":3,\"event\":\"end\",\"reason\":\"script\"}");
-  EXPECT_NE(r.out.find("\"event\":\"state\",\"Cancion\":1,\"Notas\":127,\"Pista\":1,"),
-            std::string::npos)
-      << r.out;
-  EXPECT_NE(r.out.find("{\"frame\":0,\"event\":\"screen\",\"screen\":\"room3\",\"tag\":\"Juego\"}"),
-            std::string::npos);
+  const JsonValue& last = events.back();
+  EXPECT_EQ(last.size(), 3u) << last;
+  EXPECT_EQ(last["frame"].integer(), 3) << last;
+  EXPECT_EQ(last["event"].string(), "end") << last;
+  EXPECT_EQ(last["reason"].string(), "script") << last;
+  EXPECT_EQ(of_kind(events, "end").size(), 1u) << "end comes once, last";
+
+  const auto state = of_kind(events, "state");
+  ASSERT_EQ(state.size(), 1u) << r.out;
+  EXPECT_EQ(state[0]["Cancion"].integer(), 1) << state[0];
+  EXPECT_EQ(state[0]["Notas"].integer(), 127) << state[0];
+  EXPECT_EQ(state[0]["Pista"].integer(), 1) << state[0];
+
+  const auto screens = of_kind(events, "screen");
+  const auto game = std::find_if(screens.begin(), screens.end(), [](const JsonValue& e) {
+    return e["screen"].string() == "room3";
+  });
+  ASSERT_NE(game, screens.end()) << r.out;
+  EXPECT_EQ(game->size(), 4u) << *game;
+  EXPECT_EQ((*game)["frame"].integer(), 0) << *game;
+  EXPECT_EQ((*game)["tag"].string(), "Juego") << *game;
 }
 
 TEST_F(Cli, BadScriptsAreRefusedBeforeAnyFrameWithTheirLine) {
@@ -96,11 +126,11 @@ TEST_F(Cli, BadScriptsAreRefusedBeforeAnyFrameWithTheirLine) {
   const Case cases[] = {
       {"frames 3\nfly 2\n", ":2: unknown command 'fly'"},
       {"frames x\n", ":1: 'x' is not a number"},
-      {"# fine\n\ntouch 4 10 10\n", ":3: touch device must be 0 to 3"},
+      {"# fine\n\ntouch 4 10 10\n", ":3: '4' is out of range: touch device must be 0 to 3"},
       {"until Nowhere\n", ":1: no screen named 'Nowhere'"},
       {"frames 1 2\n", ":1: frames takes 1 argument, got 2"},
       {"autoplay maybe\n", ":1: autoplay takes 'on' or 'off'"},
-      {"frame-ms 0\n", ":1: frame-ms needs a length above 0 ms"},
+      {"frame-ms -1\n", ":1: '-1' is out of range: frame-ms must be 0 to "},
       {"frames 2.5\n", ":1: '2.5' is not a whole number"},
       {"select 11\n", ":1: select takes a song number from 1 to 10"},
   };
@@ -138,15 +168,21 @@ TEST_F(Cli, UntilThatNeverComesIsAnError) {
   const Result r = run("--headless --script " + script("until room3 50\n").string());
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("line 1: room3 was not entered within 50 frames"), std::string::npos);
-  EXPECT_NE(r.out.find("\"reason\":\"error\""), std::string::npos);
+  const auto events = events_in(r.out);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back()["event"].string(), "end") << events.back();
+  EXPECT_EQ(events.back()["reason"].string(), "error") << events.back();
 }
 
 TEST_F(Cli, BackKeyOnTheFirstMenuEndsTheGame) {
   const Result r = run("--headless --script " + script("frames 2\nback\nframes 5\n").string());
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("{\"frame\":3,\"event\":\"end\",\"reason\":\"game_ended\"}"),
-            std::string::npos)
-      << r.out;
+  const auto events = events_in(r.out);
+  ASSERT_FALSE(events.empty());
+  const JsonValue& end = events.back();
+  EXPECT_EQ(end["event"].string(), "end") << r.out;
+  EXPECT_EQ(end["frame"].integer(), 3) << end;
+  EXPECT_EQ(end["reason"].string(), "game_ended") << end;
 }
 
 }  // namespace

@@ -16,10 +16,11 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
   return e;
 }
 
-SDL_Event button(Uint32 type, int x, int y, Uint32 which = 0) {
+SDL_Event button(Uint32 type, int x, int y, Uint32 which = 0,
+                 Uint8 which_button = SDL_BUTTON_LEFT) {
   SDL_Event e{};
   e.type = type;
-  e.button.button = SDL_BUTTON_LEFT;
+  e.button.button = which_button;
   e.button.which = which;
   e.button.x = x;
   e.button.y = y;
@@ -76,6 +77,46 @@ TEST(SdlInput, TheMouseIsDeviceZeroAndTouchesComeOnlyOnce) {
   EXPECT_EQ(in.touches[1].kind, TouchChange::Kind::kUp);
 }
 
+TEST(SdlInput, AnyMouseButtonIsTheFingerUntilTheLastButtonIsLet) {
+  for (const int b : {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT, SDL_BUTTON_X1}) {
+    SdlInput input;
+    input.handle(button(SDL_MOUSEBUTTONDOWN, 100, 200, 0, static_cast<Uint8>(b)), kDisplay);
+    input.handle(button(SDL_MOUSEBUTTONUP, 100, 200, 0, static_cast<Uint8>(b)), kDisplay);
+    const InputFrame in = input.take();
+    ASSERT_EQ(in.touches.size(), 2u) << "button " << b;
+    EXPECT_EQ(in.touches[0].kind, TouchChange::Kind::kDown);
+    EXPECT_EQ(in.touches[1].kind, TouchChange::Kind::kUp);
+  }
+  // Two buttons at once are still one finger: it lifts when both are let go.
+  SdlInput input;
+  input.handle(button(SDL_MOUSEBUTTONDOWN, 100, 200, 0, SDL_BUTTON_LEFT), kDisplay);
+  input.handle(button(SDL_MOUSEBUTTONDOWN, 100, 200, 0, SDL_BUTTON_RIGHT), kDisplay);
+  input.handle(button(SDL_MOUSEBUTTONUP, 100, 200, 0, SDL_BUTTON_LEFT), kDisplay);
+  InputFrame in = input.take();
+  ASSERT_EQ(in.touches.size(), 1u);
+  EXPECT_EQ(in.touches[0].kind, TouchChange::Kind::kDown);
+  input.handle(button(SDL_MOUSEBUTTONUP, 120, 210, 0, SDL_BUTTON_RIGHT), kDisplay);
+  in = input.take();
+  ASSERT_EQ(in.touches.size(), 1u);
+  EXPECT_EQ(in.touches[0].kind, TouchChange::Kind::kUp);
+  EXPECT_EQ(in.touches[0].x, 120);
+}
+
+TEST(SdlInput, ADoubleClickIsTwoTouchesOnlyWhereTheGameAsksForThem) {
+  SDL_Event second = button(SDL_MOUSEBUTTONDOWN, 100, 200);
+  second.button.clicks = 2;
+  for (const bool click : {true, false}) {
+    SdlInput input;
+    input.set_double_click_is_click(click);
+    input.handle(button(SDL_MOUSEBUTTONDOWN, 100, 200), kDisplay);
+    input.handle(button(SDL_MOUSEBUTTONUP, 100, 200), kDisplay);
+    input.handle(second, kDisplay);
+    input.handle(button(SDL_MOUSEBUTTONUP, 100, 200), kDisplay);
+    const InputFrame in = input.take();
+    EXPECT_EQ(in.touches.size(), click ? 2u : 4u) << (click ? "menus" : "the game screen");
+  }
+}
+
 TEST(SdlInput, LaneKeysHoldATouchOnTheirTargetAndTheBackKeysAreOne) {
   SdlInput input;
   input.handle(key(SDL_KEYDOWN, SDLK_x), kDisplay);
@@ -85,7 +126,10 @@ TEST(SdlInput, LaneKeysHoldATouchOnTheirTargetAndTheBackKeysAreOne) {
   EXPECT_EQ(in.touches[0].x, 240);
   EXPECT_EQ(in.touches[0].y, 720);
   input.handle(key(SDL_KEYUP, SDLK_x), kDisplay);
-  EXPECT_EQ(input.take().touches.at(0).kind, TouchChange::Kind::kUp);
+  in = input.take();
+  ASSERT_EQ(in.touches.size(), 1u);
+  EXPECT_EQ(in.touches[0].kind, TouchChange::Kind::kUp);
+  EXPECT_EQ(in.touches[0].space, TouchSpace::kLastPosition) << "the key lifts where it held";
   for (const SDL_Keycode back : {SDLK_BACKSPACE, SDLK_ESCAPE, SDLK_AC_BACK}) {
     input.handle(key(SDL_KEYDOWN, back), kDisplay);
     EXPECT_TRUE(input.take().back_key) << back;

@@ -121,8 +121,8 @@ TEST_P(EveryImage, SoftEdgesAreOnlyAThinRimBetweenClearAndSolid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, EveryImage, testing::ValuesIn(kExpected),
-                         [](const testing::TestParamInfo<Expected>& info) {
-                           return "Image" + std::to_string(info.param.number);
+                         [](const testing::TestParamInfo<Expected>& param) {
+                           return "Image" + std::to_string(param.param.number);
                          });
 
 class RoundButton : public testing::TestWithParam<int> {};
@@ -145,8 +145,8 @@ TEST_P(RoundButton, IsOpaqueInsideItsCircleAndClearOutside) {
 
 // Back to the menu, close and retry.
 INSTANTIATE_TEST_SUITE_P(Images, RoundButton, testing::Values(12, 13, 14),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return "Image" + std::to_string(info.param);
+                         [](const testing::TestParamInfo<int>& param) {
+                           return "Image" + std::to_string(param.param);
                          });
 
 TEST(Images, EverySongTileLooksDifferentFromEveryOther) {

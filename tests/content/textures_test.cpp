@@ -146,8 +146,8 @@ TEST_P(TargetPlate, RingShowsTheLaneColour) {
 INSTANTIATE_TEST_SUITE_P(AllPlates, TargetPlate,
                          testing::Values(Plate{1, 1, false}, Plate{2, 1, true}, Plate{3, 2, false},
                                          Plate{4, 2, true}, Plate{5, 3, false}, Plate{6, 3, true}),
-                         [](const testing::TestParamInfo<Plate>& info) {
-                           return "Texture" + std::to_string(info.param.texture);
+                         [](const testing::TestParamInfo<Plate>& param) {
+                           return "Texture" + std::to_string(param.param.texture);
                          });
 
 TEST(TargetPlates, PressedButtonsGlowBrighterThanIdleOnes) {

@@ -63,8 +63,10 @@ std::string unmatched(const std::vector<double>& expected, const std::vector<dou
 void expect_track_format(const test::DecodedTrack& track, const Arrangement& arrangement) {
   EXPECT_EQ(track.rate_hz, kRateHz);
   EXPECT_EQ(track.channels, 1);
-  const long long expected = std::llround(arrangement.track_length_us * 1e-6 * kRateHz);
-  EXPECT_NEAR(static_cast<long long>(track.samples.size()), expected, kVorbisBlockFrames);
+  const long long expected =
+      std::llround(static_cast<double>(arrangement.track_length_us) * 1e-6 * kRateHz);
+  EXPECT_NEAR(static_cast<double>(track.samples.size()), static_cast<double>(expected),
+              kVorbisBlockFrames);
   float peak = 0.0f;
   for (const float s : track.samples) peak = std::max(peak, std::fabs(s));
   EXPECT_LT(peak, kFullScale);
@@ -125,7 +127,7 @@ TEST_P(BackingTrack, KicksKeepToTheGridAndTheMusicEndsSoonAfterTheLastNote) {
   const double last_sound_s = static_cast<double>(last_sound) / track.rate_hz;
   EXPECT_GT(last_sound_s, last_note_s + 0.5);
   EXPECT_LT(last_sound_s, last_note_s + 3.5);
-  EXPECT_LT(last_sound_s, a.track_length_us * 1e-6 - 0.1);
+  EXPECT_LT(last_sound_s, static_cast<double>(a.track_length_us) * 1e-6 - 0.1);
 
   // Grid steps as heard, and the downbeats from the bar of the first note to the closing hit.
   const int bar_ticks = a.ticks_per_step * a.steps_per_beat * a.beats_per_bar;

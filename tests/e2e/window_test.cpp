@@ -8,11 +8,20 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include "tests/support/json_value.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using trastes::testing::JsonValue;
+
+// No run of the game here takes more than about 100 s; past this it is hung, and it is stopped
+// from inside the test so that no window or X server outlives it.
+constexpr const char* kRunLimit = "timeout -k 5 240 ";
 
 struct Image {
   int width = 0, height = 0;
@@ -58,8 +67,8 @@ class Window : public ::testing::Test {
   int run(const std::string& name, const std::string& script, const std::string& args = "") {
     const fs::path file = data_ / (name + ".script");
     std::ofstream(file) << script;
-    const std::string command = "cd " + artefacts_.string() +
-                                " && ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 1280x1024x24' " +
+    const std::string command = "cd " + artefacts_.string() + " && ALSOFT_DRIVERS=null " +
+                                kRunLimit + "xvfb-run -a -s '-screen 0 1280x1024x24' " +
                                 TRASTES_BINARY + " --data-dir " + data_.string() + " --script " +
                                 file.string() + " " + args + " > " + name + ".log 2>&1";
     const int raw = std::system(command.c_str());
@@ -101,10 +110,24 @@ TEST_F(Window, GameScreenShowsEachLanesColourAndACyclingBackground) {
   EXPECT_GT(std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]), 20);
 }
 
-// Events the game wrote to its log, of one kind.
-int count_events(const std::string& log, const std::string& needle) {
+// The events of kind `kind` the game wrote to its log. Standard error shares the log, so only
+// the lines that open an object are events; each of them must be JSON.
+std::vector<JsonValue> events_in(const std::string& log, const std::string& kind) {
+  std::vector<JsonValue> events;
+  std::istringstream lines(log);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.empty() || line.front() != '{') continue;
+    JsonValue e = JsonValue::parse(line);
+    if (e["event"].string() == kind) events.push_back(std::move(e));
+  }
+  return events;
+}
+
+// How many times the game entered `screen`.
+int entries_of(const std::string& log, const std::string& screen) {
   int n = 0;
-  for (auto at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) ++n;
+  for (const JsonValue& e : events_in(log, "screen")) n += e["screen"].string() == screen ? 1 : 0;
   return n;
 }
 
@@ -117,8 +140,8 @@ TEST_F(Window, TouchesLeadFromTheMenuIntoASongAndBack) {
             0)
       << log("touch");
   const std::string out = log("touch");
-  EXPECT_EQ(count_events(out, "\"screen\":\"room3\""), 1) << out;
-  EXPECT_EQ(count_events(out, "\"screen\":\"room1\""), 2);
+  EXPECT_EQ(entries_of(out, "room3"), 1) << out;
+  EXPECT_EQ(entries_of(out, "room1"), 2);
   const Image menu = load(artefacts_ / "touch_menu.png");
   const Image game = load(artefacts_ / "touch_game.png");
   ASSERT_EQ(menu.width, 540);
@@ -140,26 +163,36 @@ TEST_F(Window, TheMouseGoesFromTheMenuThroughASongToTheResultsAndBack) {
                          "screenshot mouse_results_ad.png\nscreen-tap 0 500 40\nseconds 1\n"
                          "screenshot mouse_results.png\nstate\nuntil room1 600\nseconds 0.5\n"
                          "screenshot mouse_menu.png\nstore\nquit\n";
-  // The clicks wait for the screens they are meant for, as a player would.
+  // The clicks wait for the screens they are meant for, as a player would, but not for ever:
+  // a wait that gives up stops the game, and the test fails on its exit status.
   const std::string clicker =
       "click() { xdotool mousemove --window \"$1\" $2 $3 click 1; }; "
-      "until w=$(xdotool search --name Trastes 2>/dev/null | head -1) && [ -n \"$w\" ]; do sleep "
-      "0.2; done; sleep 2; click $w 270 366; "  // the second tile: (240, 325) of the plane
-      "until grep -q RoomResumen mouse.log; do sleep 0.5; done; sleep 3.5; "
-      "click $w 371 675";  // the menu button: (330, 600) of the plane
-  const std::string command = "cd " + artefacts_.string() +
-                              " && ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 1280x1024x24' "
-                              "sh -c '" +
+      "give_up() { echo \"test: gave up waiting for $1\" >> mouse.log; kill $game; exit 1; }; "
+      "n=0; until w=$(xdotool search --name Trastes 2>/dev/null | head -1) && [ -n \"$w\" ]; do "
+      "n=$((n+1)); [ $n -le 150 ] || give_up window; sleep 0.2; done; "  // 30 s
+      "sleep 2; click $w 270 366; "  // the second tile: (240, 325) of the plane
+      "n=0; until grep -q RoomResumen mouse.log; do "
+      "n=$((n+1)); [ $n -le 300 ] || give_up RoomResumen; sleep 0.5; done; "  // 150 s
+      "sleep 3.5; click $w 371 675";  // the menu button: (330, 600) of the plane
+  const std::string command = "cd " + artefacts_.string() + " && ALSOFT_DRIVERS=null " + kRunLimit +
+                              "xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '" +
                               std::string(TRASTES_BINARY) + " --data-dir " + data_.string() +
                               " --script " + file.string() + " > mouse.log 2>&1 & game=$!; " +
                               clicker + "; wait $game'";
   const int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << log("mouse");
   const std::string out = log("mouse");
-  EXPECT_NE(out.find("\"event\":\"state\",\"Cancion\":2"), std::string::npos) << out;
-  EXPECT_NE(out.find("\"ContadorAciertos\":185"), std::string::npos);
-  EXPECT_NE(out.find("\"sections\":{\"2\":{\"aciertos\":185}}"), std::string::npos);
-  EXPECT_EQ(count_events(out, "\"screen\":\"room1\""), 2) << "the menu button led back";
+  const auto state = events_in(out, "state");
+  ASSERT_EQ(state.size(), 1u) << out;
+  EXPECT_EQ(state[0]["Cancion"].integer(), 2) << state[0];
+  EXPECT_EQ(state[0]["ContadorAciertos"].integer(), 185) << state[0];
+  const auto store = events_in(out, "store");
+  ASSERT_EQ(store.size(), 1u) << out;
+  const JsonValue& sections = store[0]["sections"];
+  EXPECT_EQ(sections.keys(), std::vector<std::string>{"2"}) << store[0];
+  EXPECT_EQ(sections["2"].keys(), std::vector<std::string>{"aciertos"}) << store[0];
+  EXPECT_EQ(sections["2"]["aciertos"].integer(), 185) << store[0];
+  EXPECT_EQ(entries_of(out, "room1"), 2) << "the menu button led back";
 
   // The banner: 320 pixels centred along the top of the menu.
   const Image menu = load(artefacts_ / "mouse_menu_banner.png");
@@ -180,6 +213,40 @@ TEST_F(Window, MissingAssetStopsTheGameNamingTheFile) {
   fs::remove(assets / "textures" / "8.png");
   EXPECT_EQ(run("missing", "quit\n", "--assets " + assets.string()), 2);
   EXPECT_NE(log("missing").find("textures/8.png"), std::string::npos) << log("missing");
+}
+
+TEST_F(Window, TheBackKeyClosesTheInterstitialThenLeavesTheResults) {
+  ASSERT_EQ(run("back_ad",
+                "autoplay on\nuntil RoomResumen 4000\nautoplay off\nseconds 0.5\n"
+                "screenshot back_ad_shown.png\nback\nseconds 0.5\nscreenshot back_ad_closed.png\n"
+                "state\nback\nuntil room1 100\nquit\n",
+                "--song 2"),
+            0)
+      << log("back_ad");
+  const auto states = events_in(log("back_ad"), "state");
+  ASSERT_EQ(states.size(), 1u) << log("back_ad");
+  EXPECT_EQ(states[0]["screen"].string(), "RoomResumen") << "the first back key only closed the ad";
+  // The first menu is entered at the start and again after the second back key.
+  EXPECT_EQ(entries_of(log("back_ad"), "room1"), 2) << "the second one left the results";
+  EXPECT_GT(load(artefacts_ / "back_ad_shown.png").count(0, 1, 0.65, 1, night),
+            540 * 972 * 0.3 / 2);
+  EXPECT_LT(load(artefacts_ / "back_ad_closed.png").count(0, 1, 0.65, 1, night),
+            540 * 972 * 0.35 / 10);
+}
+
+TEST_F(Window, DisplayResizesTheWindowOrEndsTheRunWhereItCannot) {
+  ASSERT_EQ(run("display", "display 400 720\nframes 3\nscreenshot display.png\nquit\n"), 0)
+      << log("display");
+  const Image shot = load(artefacts_ / "display.png");
+  EXPECT_EQ(shot.width, 400);
+  EXPECT_EQ(shot.height, 720);
+  // A full-screen window keeps the screen's size: the run ends there, as a failed `until` does.
+  EXPECT_EQ(run("display_full", "display 400 720\nquit\n", "--fullscreen"), 1)
+      << log("display_full");
+  EXPECT_NE(log("display_full").find("script line 1"), std::string::npos) << log("display_full");
+  const auto ends = events_in(log("display_full"), "end");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0]["reason"].string(), "error");
 }
 
 }  // namespace

@@ -261,5 +261,67 @@ TEST_F(RuntimeTest, MirroredObjectAnswersTouchesOverItsMirroredFootprint) {
   EXPECT_EQ(std::find(log.begin(), log.end(), "a:press"), log.end());
 }
 
+// One frame's touch handlers over probe a at (0, 0) and probe b at (100, 100), after a frame
+// that may have left a finger down on b.
+struct TouchCase {
+  const char* name;
+  bool finger_on_b_before;  // device 0 went down on b in the frame before
+  std::vector<TouchChange> changes;
+  std::vector<std::string> handlers;  // the press, release and held handlers that run, in order
+};
+
+TouchChange down_at(double x, double y, int device = 0) {
+  return {device, TouchChange::Kind::kDown, x, y, TouchSpace::kScenePlane};
+}
+TouchChange move_to(double x, double y) {
+  return {0, TouchChange::Kind::kMove, x, y, TouchSpace::kScenePlane};
+}
+TouchChange up_at(double x, double y) {
+  return {0, TouchChange::Kind::kUp, x, y, TouchSpace::kScenePlane};
+}
+TouchChange lift() { return {0, TouchChange::Kind::kUp, 0, 0, TouchSpace::kLastPosition}; }
+
+class TouchCases : public RuntimeTest, public ::testing::WithParamInterface<TouchCase> {};
+
+TEST_P(TouchCases, PressReleaseAndHeldFollowTheFinger) {
+  const TouchCase& c = GetParam();
+  t.rt.start("one");
+  if (c.finger_on_b_before) frame({{down_at(100, 100)}, false});
+  std::vector<std::string> touch_handlers;
+  for (const std::string& h : frame({c.changes, false})) {
+    if (h.ends_with("press") || h.ends_with("release") || h.ends_with("held")) {
+      touch_handlers.push_back(h);
+    }
+  }
+  EXPECT_EQ(touch_handlers, c.handlers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, TouchCases,
+    ::testing::Values(
+        TouchCase{"DownIsPressAndHeld", false, {down_at(100, 100)}, {"b:press", "b:held"}},
+        TouchCase{"StayingDownIsHeldOnly", true, {}, {"b:held"}},
+        // A quick tap, down and up between two frames, still works a held control.
+        TouchCase{"DownAndUpWithinAFrameIsPressReleaseAndHeld",
+                  false,
+                  {down_at(100, 100), up_at(100, 100)},
+                  {"b:press", "b:release", "b:held"}},
+        TouchCase{"DownThenUpWithNoPositionLiftsWhereItWent",
+                  false,
+                  {down_at(100, 100), lift()},
+                  {"b:press", "b:release", "b:held"}},
+        // A lift with no position happens where the finger last was, not at the plane's origin.
+        TouchCase{"LiftWithNoPositionReleasesWhereTheFingerWas", true, {lift()}, {"b:release"}},
+        TouchCase{
+            "LiftAfterAMoveReleasesWhereItMovedTo", true, {move_to(0, 0), lift()}, {"a:release"}},
+        TouchCase{"AMoveKeepsItHeldWhereItIsNow", true, {move_to(0, 0)}, {"a:held"}},
+        // The press is judged where the finger went down, even if it slid before the frame.
+        TouchCase{"ADragWithinAFramePressesWhereItWentDown",
+                  false,
+                  {down_at(100, 100), move_to(0, 0), up_at(0, 0)},
+                  {"b:press", "a:release", "a:held"}},
+        TouchCase{"AFifthFingerIsNeverSeen", false, {down_at(0, 0, 4)}, {}}),
+    [](const ::testing::TestParamInfo<TouchCase>& param) { return param.param.name; });
+
 }  // namespace
 }  // namespace trastes

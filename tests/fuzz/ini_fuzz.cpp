@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [s, keys] : all) {
     for (const auto& [k, v] : keys) entries.emplace_back(s, k);
   }
-  if (!entries.empty() && !doc.oversized()) {
+  if (!entries.empty() && doc.rewritable()) {
     const auto& [s, k] = entries[pick % entries.size()];
     // Names read from a file can be ones that the writer refuses to create (blanks, '['), but
     // an entry found by reading always has a section and key that parse back.

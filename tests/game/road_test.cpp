@@ -11,6 +11,7 @@ namespace trastes {
 namespace {
 
 using testing::GameFixture;
+using testing::JsonValue;
 using Op = DrawCommand::Op;
 
 std::unique_ptr<MemoryFiles> store_with(const std::string& text) {
@@ -36,16 +37,20 @@ TEST(Road, FromTheMenuThroughASongToTheResultsAndBack) {
   ASSERT_EQ(f.run_script("frames 2\nselect 3\nautoplay on\nuntil RoomResumen\nautoplay off\n"
                          "state\nstore\ntap 0 330 600\nframes 3\n"),
             RunEnd::kScript);
-  const auto state = f.events_of("state");
+  const auto state = f.events("state");
   ASSERT_EQ(state.size(), 1u);
-  EXPECT_NE(state[0].find("\"ContadorAciertos\":174"), std::string::npos) << state[0];
-  EXPECT_NE(state[0].find("\"Room\":\"Resumen\""), std::string::npos);
-  EXPECT_NE(f.events_of("store")[0].find("\"sections\":{\"3\":{\"aciertos\":174}}"),
-            std::string::npos)
-      << f.events_of("store")[0];
-  ASSERT_EQ(f.events_of("store_write").size(), 1u);
-  EXPECT_NE(f.events_of("store_write")[0].find("\"section\":\"3\",\"aciertos\":174"),
-            std::string::npos);
+  EXPECT_EQ(state[0]["ContadorAciertos"].integer(), 174) << state[0];
+  EXPECT_EQ(state[0]["Room"].string(), "Resumen") << state[0];
+  const auto store = f.events("store");
+  ASSERT_EQ(store.size(), 1u);
+  const JsonValue& sections = store[0]["sections"];
+  EXPECT_EQ(sections.keys(), std::vector<std::string>{"3"}) << store[0];
+  EXPECT_EQ(sections["3"].keys(), std::vector<std::string>{"aciertos"}) << store[0];
+  EXPECT_EQ(sections["3"]["aciertos"].integer(), 174) << store[0];
+  const auto writes = f.events("store_write");
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0]["section"].string(), "3") << writes[0];
+  EXPECT_EQ(writes[0]["aciertos"].integer(), 174) << writes[0];
   EXPECT_EQ(f.game.runtime().screen(), "room1") << "the menu button";
   // The new best fills song 3's bar (the third tile, at y 485) on the menu.
   const auto fills = green_fills(f);
@@ -67,9 +72,11 @@ TEST(Road, RetryPlaysTheSameSongAgainFromItsStart) {
   EXPECT_EQ(f.g().AvanceAcierto, kBarStart);
   EXPECT_EQ(f.game.note_count(), 566u);
   EXPECT_TRUE(f.renderer.in_3d());
-  const auto plays = f.events_of("sound");
-  EXPECT_EQ(std::count_if(plays.begin(), plays.end(),
-                          [](auto& l) { return l.find("\"op\":\"play\",\"sound\":10") != l.npos; }),
+  const auto sounds = f.events("sound");
+  EXPECT_EQ(std::count_if(sounds.begin(), sounds.end(),
+                          [](const JsonValue& e) {
+                            return e["op"].string() == "play" && e["sound"].integer() == 10;
+                          }),
             2);
 }
 
@@ -78,7 +85,8 @@ TEST(Road, BackKeyAfterTwelveHitsStoresThemOverABestOfTen) {
   while (f.g().ContadorAciertos < 12) {
     InputFrame in;
     const auto points = autoplay_points(f.game, f.driver.next_elapsed_us(30));
-    for (std::size_t i = 0; i < points.size() && f.g().ContadorAciertos + i < 12; ++i) {
+    for (std::size_t i = 0;
+         i < points.size() && static_cast<std::size_t>(f.g().ContadorAciertos) + i < 12; ++i) {
       in.touches.push_back({static_cast<int>(i), TouchChange::Kind::kDown, points[i].x, points[i].y,
                             TouchSpace::kScenePlane});
     }
@@ -104,7 +112,7 @@ TEST(Road, BackKeyOnTheResultsGoesToTheFirstMenuWithoutWritingAgain) {
   GameFixture f(1);
   ASSERT_EQ(f.run_script("autoplay on\nuntil RoomResumen\nback\nframes 1\n"), RunEnd::kScript);
   EXPECT_EQ(f.game.runtime().screen(), "room1");
-  EXPECT_EQ(f.events_of("store_write").size(), 1u);
+  EXPECT_EQ(f.events("store_write").size(), 1u);
 }
 
 TEST(Road, BackKeyOnEitherMenuEndsTheGame) {

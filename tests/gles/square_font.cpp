@@ -57,14 +57,14 @@ Bytes hhea_table() {
   u16(b, 0);
   u16(b, 0);
   for (int i = 0; i < 5; ++i) u16(b, 0);  // reserved, metric data format
-  u16(b, 2);                              // two horizontal metrics
+  u16(b, 3);                              // a horizontal metric for each glyph
   return b;
 }
 
 Bytes maxp_table() {
   Bytes b;
   u32(b, 0x00005000);
-  u16(b, 2);  // glyphs: 0 is empty, 1 is the square
+  u16(b, 3);  // glyphs: 0 is the missing glyph, 1 the square, 2 the space (both 0 and 2 empty)
   return b;
 }
 
@@ -74,6 +74,8 @@ Bytes hmtx_table() {
   u16(b, 0);
   u16(b, SquareFont::kAdvance);
   u16(b, SquareFont::kLeft);
+  u16(b, SquareFont::kAdvance);
+  u16(b, 0);
   return b;
 }
 
@@ -98,6 +100,7 @@ Bytes loca_table(std::size_t square_bytes) {
   u16(b, 0);
   u16(b, 0);
   u16(b, static_cast<int>(square_bytes / 2));
+  u16(b, static_cast<int>(square_bytes / 2));
   return b;
 }
 
@@ -114,7 +117,8 @@ Bytes cmap_table() {
   u16(b, 0);
   u16(b, kFirst);
   u16(b, kCount);
-  for (int c = kFirst; c < kFirst + kCount; ++c) u16(b, c == ' ' ? 0 : 1);
+  // The space has a glyph of its own, as in any real font: one without an outline.
+  for (int c = kFirst; c < kFirst + kCount; ++c) u16(b, c == ' ' ? 2 : 1);
   return b;
 }
 

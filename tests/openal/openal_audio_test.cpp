@@ -349,9 +349,9 @@ TEST_P(RealTimeOutput, ASoundEndsAfterItsLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, RealTimeOutput, ::testing::Values(Output::kNull, Output::kDevice),
-                         [](const auto& info) {
-                           return info.param == Output::kNull ? std::string("Null")
-                                                              : std::string("Device");
+                         [](const auto& param) {
+                           return param.param == Output::kNull ? std::string("Null")
+                                                               : std::string("Device");
                          });
 
 }  // namespace

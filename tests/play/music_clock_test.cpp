@@ -20,8 +20,10 @@ constexpr double kSampleRate = 48000;
 // The music's position, as the device reports it, `mono_us` after the track started, for a
 // device whose clock runs `rate` times the machine's.
 std::int64_t reported_music_us(std::int64_t mono_us, double rate) {
-  const auto samples = static_cast<std::int64_t>(mono_us * 1e-6 * rate * kSampleRate);
-  return static_cast<std::int64_t>((samples / kReportSamples) * kReportSamples * 1e6 / kSampleRate);
+  const auto samples =
+      static_cast<std::int64_t>(static_cast<double>(mono_us) * 1e-6 * rate * kSampleRate);
+  const auto reported = static_cast<double>((samples / kReportSamples) * kReportSamples);
+  return static_cast<std::int64_t>(reported * 1e6 / kSampleRate);
 }
 
 // Plays song 7 to its end with frames timed by `clock` (or by the machine's clock alone) and
@@ -55,7 +57,9 @@ double worst_gap_s(double rate, bool follow_music) {
       // The machine time at which the note crossed the line, between the two frames, and what
       // the music was playing then.
       const double share = (720 - before) / (n->y - before);
-      const double heard_s = (last_mono + share * (mono - last_mono)) * 1e-6 * rate;
+      const double heard_s =
+          (static_cast<double>(last_mono) + share * static_cast<double>(mono - last_mono)) * 1e-6 *
+          rate;
       worst = std::max(worst, std::abs(heard_s - due_s[n->id()]));
     }
     last_clock = now;

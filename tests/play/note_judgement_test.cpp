@@ -7,16 +7,16 @@ namespace trastes {
 namespace {
 
 using testing::GameFixture;
+using testing::JsonValue;
 
 constexpr double kOverlapTop = 630;  // a note overlaps its target while 630 < y < 810
 constexpr double kOverlapBottom = 810;
 
 // Events of `kind` in lane `lane`.
 std::size_t lane_events(const GameFixture& f, const std::string& kind, int lane) {
-  const auto all = f.events_of(kind);
-  const std::string key = "\"lane\":" + std::to_string(lane);
+  const auto all = f.events(kind);
   return static_cast<std::size_t>(std::count_if(
-      all.begin(), all.end(), [&](const std::string& e) { return e.find(key) != e.npos; }));
+      all.begin(), all.end(), [&](const JsonValue& e) { return e["lane"].integer() == lane; }));
 }
 
 // Runs frames until the next note of `lane` will overlap its target after one more move.
@@ -45,8 +45,10 @@ TEST(NoteJudgement, TouchInTheFrameOfTheFirstOverlapHits) {
   EXPECT_EQ(f.g().efecto, 1);
   EXPECT_GE(f.g().hue, 1);
   EXPECT_LT(f.g().hue, 256);
-  ASSERT_EQ(f.events_of("hit").size(), 1u);
-  EXPECT_NE(f.events_of("hit")[0].find("\"lane\":1"), std::string::npos);
+  const auto hits = f.events("hit");
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0]["lane"].integer(), 1) << hits[0];
+  EXPECT_EQ(hits[0]["hits"].integer(), 1) << hits[0];
   EXPECT_EQ(f.mixer.gain(0), 1) << "a hit brings the guitar track back";
 }
 
@@ -144,7 +146,7 @@ TEST(NoteJudgement, NoteThatCrossesItsTargetBetweenTwoFramesIsNeverJudged) {
   }));
   f.frame();
   ASSERT_LE(note->y, kOverlapTop);
-  const auto gains_before = f.events_of("sound").size();
+  const auto sounds_before = f.events("sound").size();
   f.frame({}, 300000);
   EXPECT_GE(note->y, kOverlapBottom);
   EXPECT_EQ(note->entro, 0);
@@ -156,8 +158,9 @@ TEST(NoteJudgement, NoteThatCrossesItsTargetBetweenTwoFramesIsNeverJudged) {
         return std::none_of(live.begin(), live.end(), [&](LaneNote* n) { return n->id() == id; });
       },
       100));
-  for (std::size_t i = gains_before; i < f.events_of("sound").size(); ++i) {
-    ADD_FAILURE() << "the guitar's gain changed: " << f.events_of("sound")[i];
+  const auto sounds = f.events("sound");
+  for (std::size_t i = sounds_before; i < sounds.size(); ++i) {
+    ADD_FAILURE() << "the guitar's gain changed: " << sounds[i];
   }
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <string>
+
 #include "app/script_runner.h"
 #include "songs/chart.h"
 #include "songs/song_table.h"
@@ -9,19 +13,34 @@ namespace trastes {
 namespace {
 
 using testing::GameFixture;
+using testing::JsonValue;
 
 TEST(SongRun, AutoplayHitsEveryNoteOfEachChart) {
-  const int expected_hits[] = {122, 185, 174, 276, 289, 566, 384, 347, 306, 208};
   for (int song = 1; song <= kSongCount; ++song) {
+    SCOPED_TRACE("song " + std::to_string(song));
+    const auto chart = chart_of(song);
+    ASSERT_FALSE(chart.empty());
+    std::array<int, 3> chart_per_lane{};
+    for (const ChartEntry& e : chart) ++chart_per_lane.at(static_cast<std::size_t>(e.lane - 1));
+
     GameFixture f(song);
     EXPECT_EQ(f.run_script("autoplay on\nuntil RoomResumen 20000\n"), RunEnd::kScript);
-    EXPECT_EQ(f.events_of("hit").size(), static_cast<std::size_t>(expected_hits[song - 1]))
-        << "song " << song;
-    EXPECT_EQ(f.events_of("miss").size(), 0u) << "song " << song;
+    const auto hits = f.events("hit");
+    ASSERT_EQ(hits.size(), chart.size());
+    std::array<int, 3> hit_per_lane{};
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+      EXPECT_EQ(hits[i]["hits"].integer(), static_cast<std::int64_t>(i + 1)) << hits[i];
+      const std::int64_t lane = hits[i]["lane"].integer();
+      ASSERT_TRUE(lane >= 1 && lane <= 3) << hits[i];
+      ++hit_per_lane[static_cast<std::size_t>(lane - 1)];
+    }
+    EXPECT_EQ(hit_per_lane, chart_per_lane) << "every lane's notes, each once";
+    EXPECT_TRUE(f.events("miss").empty());
     EXPECT_EQ(f.game.runtime().screen(), "RoomResumen");
-    EXPECT_EQ(f.g().ContadorAciertos, expected_hits[song - 1]) << "the results see the count";
+    const int chart_size = static_cast<int>(chart.size());
+    EXPECT_EQ(f.g().ContadorAciertos, chart_size) << "the results see the count";
     const double declared = song_info(song)->declared_notes;
-    EXPECT_NEAR(f.g().AvanceAcierto, kBarStart + 870 * expected_hits[song - 1] / declared, 1e-6);
+    EXPECT_NEAR(f.g().AvanceAcierto, kBarStart + 870 * chart_size / declared, 1e-6);
   }
 }
 
@@ -32,7 +51,7 @@ TEST(SongRun, APauseInTheMiddleChangesNothingOfTheRun) {
                            "autoplay off\nseconds 15\n"
                            "autoplay on\nuntil RoomResumen 20000\n"),
               RunEnd::kScript);
-    return std::pair{f.events_of("hit").size(), f.events_of("miss").size()};
+    return std::pair{f.events("hit").size(), f.events("miss").size()};
   };
   const auto plain = run("");
   const auto paused = run("pause 10\n");
@@ -45,25 +64,19 @@ TEST(SongRun, UntouchedRunHitsNothingAndEveryNotePassesTheRemover) {
   GameFixture f(6);
   ASSERT_TRUE(f.run_until([&] { return f.game.runtime().screen() == "RoomResumen"; }));
   EXPECT_EQ(f.g().ContadorAciertos, 0);
-  EXPECT_EQ(f.events_of("passed").size(), chart_of(6).size());
-  EXPECT_EQ(f.events_of("miss").size(), chart_of(6).size());
+  EXPECT_EQ(f.events("passed").size(), chart_of(6).size());
+  EXPECT_EQ(f.events("miss").size(), chart_of(6).size());
   EXPECT_NEAR(f.g().Avance, kBarStart + 870, 1e-6) << "song 6 declares as many notes as it has";
   EXPECT_EQ(f.g().AvanceAcierto, kBarStart);
 
   // The first change of the guitar's gain is to 0, in the frame of the first miss.
-  const auto frame_of = [](const std::string& line) {
-    return std::stoll(line.substr(line.find("\"frame\":") + 8));
-  };
-  std::string first_gain;
-  for (const auto& l : f.events_of("sound")) {
-    if (l.find("\"op\":\"gain\"") != std::string::npos) {
-      first_gain = l;
-      break;
-    }
-  }
-  ASSERT_FALSE(first_gain.empty());
-  EXPECT_NE(first_gain.find("\"sound\":11,\"gain\":0"), std::string::npos) << first_gain;
-  EXPECT_EQ(frame_of(first_gain), frame_of(f.events_of("miss").front()));
+  const auto sounds = f.events("sound");
+  const auto first_gain = std::find_if(
+      sounds.begin(), sounds.end(), [](const JsonValue& e) { return e["op"].string() == "gain"; });
+  ASSERT_NE(first_gain, sounds.end());
+  EXPECT_EQ((*first_gain)["sound"].integer(), 11) << *first_gain;
+  EXPECT_EQ((*first_gain)["gain"].number(), 0) << *first_gain;
+  EXPECT_EQ((*first_gain)["frame"].integer(), f.events("miss").front()["frame"].integer());
 }
 
 TEST(SongRun, RunEndsWhenTheBackingTrackEndsAndCleansUp) {
@@ -75,11 +88,13 @@ TEST(SongRun, RunEndsWhenTheBackingTrackEndsAndCleansUp) {
   EXPECT_LT(f.driver.now_us() - 37038, length_us);
   EXPECT_EQ(f.game.note_count(), 0u);
   EXPECT_FALSE(f.renderer.in_3d());
-  const auto sounds = f.events_of("sound");
+  const auto sounds = f.events("sound");
   ASSERT_GE(sounds.size(), 3u);
-  EXPECT_NE(sounds[0].find("\"op\":\"play\",\"sound\":1"), std::string::npos) << "backing first";
-  EXPECT_NE(sounds[1].find("\"op\":\"play\",\"sound\":0"), std::string::npos) << "then guitar";
-  EXPECT_NE(sounds.back().find("stop_all"), std::string::npos);
+  EXPECT_EQ(sounds[0]["op"].string(), "play") << sounds[0];
+  EXPECT_EQ(sounds[0]["sound"].integer(), 1) << "backing first";
+  EXPECT_EQ(sounds[1]["op"].string(), "play") << sounds[1];
+  EXPECT_EQ(sounds[1]["sound"].integer(), 0) << "then guitar";
+  EXPECT_EQ(sounds.back()["op"].string(), "stop_all") << sounds.back();
 }
 
 TEST(SongRun, BackKeyLeavesForTheFirstMenuEvenThoughItStopsTheTrack) {
@@ -95,8 +110,8 @@ TEST(SongRun, BackKeyLeavesForTheFirstMenuEvenThoughItStopsTheTrack) {
   EXPECT_FALSE(f.g().Pista.has_value());
   EXPECT_EQ(f.game.note_count(), 0u);
   EXPECT_FALSE(f.renderer.in_3d());
-  for (const auto& s : f.events_of("screen")) {
-    EXPECT_EQ(s.find("RoomResumen"), std::string::npos) << "the song-end test never ran";
+  for (const auto& s : f.events("screen")) {
+    EXPECT_NE(s["screen"].string(), "RoomResumen") << "the song-end test never ran";
   }
   f.frames(5);
   EXPECT_EQ(f.game.runtime().screen(), "room1");

@@ -1,8 +1,6 @@
 #include "store/best_hits_store.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <string>
 #include <utility>
@@ -10,7 +8,7 @@
 
 #include "platform/directory_files.h"
 #include "store/ini_document.h"
-#include "tests/store/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace trastes {
 namespace {
@@ -27,9 +25,16 @@ class BestHitsStoreTest : public ::testing::Test {
   testing::TempFolder tmp;
   DirectoryFiles files{tmp.path()};
   std::vector<std::pair<std::string, double>> writes;
-  BestHitsStore store{files, [this](std::string_view section, double aciertos) {
-                        writes.emplace_back(std::string(section), aciertos);
-                      }};
+  BestHitsStore store{files, recording()};
+
+ private:
+  StoreListener recording() {
+    StoreListener listener;
+    listener.on_write = [this](std::string_view section, double aciertos) {
+      writes.emplace_back(std::string(section), aciertos);
+    };
+    return listener;
+  }
 };
 
 TEST_F(BestHitsStoreTest, WithoutAFileEverySongReadsZeroAndOnlyHitsCreateEntries) {
@@ -122,39 +127,6 @@ TEST_F(BestHitsStoreTest, ADamagedFileReadsWhatItCanAndKeepsEverythingElseOnTheN
   }
 }
 
-TEST_F(BestHitsStoreTest, AHugeFileReadsZeroAndIsNeverRewritten) {
-  std::string huge = "[3]\naciertos=40\n";
-  while (huge.size() <= IniDocument::kMaxParsedBytes) huge += "; padding \x01\xff\r\n";
-  tmp.put(kFile, huge);
-  EXPECT_EQ(store.best_hits_read("3"), 0);
-  store.best_hits_update("3", 41);
-  store.best_hits_update("4", 1);
-  EXPECT_EQ(file(), huge);
-  EXPECT_TRUE(writes.empty());
-  EXPECT_TRUE(store.sections().empty());
-}
-
-TEST_F(BestHitsStoreTest, AFileThatCannotBeWrittenStaysAsItWasAndTheGameGoesOn) {
-  const std::string before = "; mine\n[3]\naciertos=40\n";
-  tmp.put(kFile, before);
-
-  rlimit old_limit{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-  const auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
-  rlimit none = old_limit;
-  none.rlim_cur = 0;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
-  store.best_hits_update("3", 41);
-  ::setrlimit(RLIMIT_FSIZE, &old_limit);
-  ::signal(SIGXFSZ, old_handler);
-
-  EXPECT_EQ(file(), before);
-  EXPECT_EQ(tmp.entries(), std::set<std::string>({kFile}));
-  EXPECT_EQ(store.best_hits_read("3"), 40);
-  // The write is still reported: the game carries on as if it had been stored.
-  EXPECT_EQ(writes, (std::vector<std::pair<std::string, double>>{{"3", 41}}));
-}
-
 TEST(BestHitsStore, ADataFolderThatIsAFileReadsZeroAndIsLeftAlone) {
   testing::TempFolder tmp;
   tmp.put("data", "not a folder");
@@ -170,26 +142,90 @@ TEST(BestHitsStore, ADataFolderThatIsAFileReadsZeroAndIsLeftAlone) {
 class UnreadableFiles final : public Files {
  public:
   explicit UnreadableFiles(Files& inner) : inner_(inner) {}
-  std::optional<std::string> read(const std::string&) override { return std::nullopt; }
-  bool exists(const std::string& name) override { return inner_.exists(name); }
-  bool write_atomic(const std::string& name, std::string_view contents) override {
-    return inner_.write_atomic(name, contents);
+  FileRead read_chunks(const std::string&, const ChunkVisitor&) override { return unreadable(); }
+  FileStamp stamp(const std::string& name) override { return inner_.stamp(name); }
+  FileWrite update(const std::string& name, const ChunkVisitor&, const Planner& plan) override {
+    return inner_.update(
+        name, [](const FileChunk&) {}, [&plan](const FileRead&) { return plan(unreadable()); });
   }
 
  private:
+  static FileRead unreadable() {
+    return {FileRead::Status::kUnreadable, "opening: Permission denied", {}};
+  }
   Files& inner_;
 };
 
-TEST(BestHitsStore, AFileThatCannotBeReadIsNeverWrittenOver) {
+TEST(BestHitsStore, AFileThatCannotBeReadIsNeverWrittenOverAndSaysSoOnce) {
   testing::TempFolder tmp;
   const std::string kept = "[1]\naciertos=90\n[3]\naciertos=40\n";
   tmp.put(kFile, kept);
   DirectoryFiles folder(tmp.path());
   UnreadableFiles files(folder);
-  BestHitsStore store(files);
+  std::vector<std::string> errors;
+  std::vector<std::string> notices;
+  StoreListener listener;
+  listener.on_write = [](std::string_view, double) { ADD_FAILURE() << "nothing is written"; };
+  listener.on_error = [&](std::string_view, std::string_view why) { errors.emplace_back(why); };
+  listener.on_notice = [&](std::string_view line) { notices.emplace_back(line); };
+  BestHitsStore store(files, listener);
   EXPECT_EQ(store.best_hits_read("3"), 0);
+  EXPECT_EQ(store.best_hits_read("1"), 0);
+  store.best_hits_update("3", 0);
+  EXPECT_TRUE(errors.empty()) << "a run without a hit loses no best";
   store.best_hits_update("3", 41);
+  store.best_hits_update("4", 2);
   EXPECT_EQ(tmp.get(kFile), kept) << "the other sections survive";
+  EXPECT_EQ(errors, std::vector<std::string>(2, "opening: Permission denied"));
+  ASSERT_EQ(notices.size(), 2u) << "one line for the read, one for the lost bests";
+  EXPECT_EQ(notices[0],
+            "Canciones.ini cannot be read (opening: Permission denied): its bests read 0 and will "
+            "not be saved");
+  EXPECT_EQ(notices[1], "the best could not be saved to Canciones.ini: opening: Permission denied");
+}
+
+// Counts the reads of the store's file, which the tiles of every menu would otherwise repeat.
+class CountedFiles final : public Files {
+ public:
+  explicit CountedFiles(Files& inner) : inner_(inner) {}
+  FileRead read_chunks(const std::string& name, const ChunkVisitor& visit) override {
+    ++reads;
+    return inner_.read_chunks(name, visit);
+  }
+  FileStamp stamp(const std::string& name) override { return inner_.stamp(name); }
+  FileWrite update(const std::string& name, const ChunkVisitor& visit,
+                   const Planner& plan) override {
+    return inner_.update(name, visit, plan);
+  }
+  int reads = 0;
+
+ private:
+  Files& inner_;
+};
+
+TEST(BestHitsStore, TheTenTilesAreServedFromOneReadUntilTheFileChanges) {
+  testing::TempFolder tmp;
+  tmp.put(kFile, "[3]\naciertos=40\n[10]\naciertos=12\n");
+  DirectoryFiles folder(tmp.path());
+  CountedFiles files(folder);
+  BestHitsStore store(files);
+  for (int round = 0; round < 3; ++round) {
+    for (int song = 1; song <= 10; ++song) store.best_hits_read(std::to_string(song));
+  }
+  EXPECT_EQ(files.reads, 1);
+  EXPECT_EQ(store.best_hits_read("3"), 40);
+  EXPECT_EQ(store.best_hits_read("10"), 12);
+
+  // Another game replaces the file with one of the same size within the same instant.
+  BestHitsStore other(folder);
+  other.best_hits_update("3", 41);
+  EXPECT_EQ(store.best_hits_read("3"), 41);
+  EXPECT_EQ(files.reads, 2);
+
+  store.best_hits_update("10", 13);
+  EXPECT_EQ(store.best_hits_read("10"), 13) << "its own write is seen too";
+  EXPECT_EQ(store.best_hits_read("7"), 0);
+  EXPECT_EQ(store.best_hits_read("extra"), 0) << "a section no tile has is read on its own";
 }
 
 }  // namespace

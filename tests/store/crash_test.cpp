@@ -12,7 +12,7 @@
 #include "platform/directory_files.h"
 #include "store/best_hits_store.h"
 #include "store/ini_document.h"
-#include "tests/store/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace trastes {
 namespace {
@@ -59,6 +59,7 @@ TEST(BestHitsStoreCrash, AKilledWriteLeavesTheOldOrTheNewFile) {
 
     std::set<std::string> left = tmp.entries();
     left.erase(kFile);
+    left.erase("." + kFile + ".lock");
     ASSERT_LE(left.size(), 1u) << "after kill " << kills;
     for (const std::string& name : left) EXPECT_EQ(name.rfind("." + kFile + ".tmp.", 0), 0u);
   }

@@ -1,5 +1,6 @@
 #include "platform/directory_files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -9,7 +10,8 @@
 
 #include <string>
 
-#include "tests/store/temp_folder.h"
+#include "tests/store/unprivileged.h"
+#include "tests/support/temp_folder.h"
 
 namespace trastes {
 namespace {
@@ -18,6 +20,7 @@ using namespace std::string_literals;
 using testing::TempFolder;
 
 const std::string kName = "Canciones.ini";
+const std::string kLock = ".Canciones.ini.lock";
 
 TEST(DirectoryFiles, WritesExactBytesAndReplacesWithoutLeavingTemporaries) {
   TempFolder tmp;
@@ -32,7 +35,26 @@ TEST(DirectoryFiles, WritesExactBytesAndReplacesWithoutLeavingTemporaries) {
   EXPECT_EQ(files.read(kName), "[3]\naciertos=2\n");
   ASSERT_TRUE(files.write_atomic(kName, ""));
   EXPECT_EQ(files.read(kName), "");
-  EXPECT_EQ(tmp.entries("nested/data"), std::set<std::string>({kName}));
+  EXPECT_EQ(tmp.entries("nested/data"), std::set<std::string>({kName, kLock}));
+}
+
+TEST(DirectoryFiles, ReadsTheHolesOfASparseFileAsZeros) {
+  TempFolder tmp;
+  const std::string head = "[3]\naciertos=40\n";
+  const std::string tail = "\n[7]\naciertos=5\n";
+  const off_t hole = 1 << 22;
+  {
+    const std::string path = (tmp.path() / kName).string();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
+    ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), hole), static_cast<ssize_t>(tail.size()));
+    ::close(fd);
+  }
+  std::string expected = head;
+  expected.resize(static_cast<std::size_t>(hole), '\0');
+  expected += tail;
+  EXPECT_EQ(DirectoryFiles(tmp.path()).read(kName), expected);
 }
 
 TEST(DirectoryFiles, RefusesNamesThatAreNotPlainFileNames) {
@@ -67,7 +89,9 @@ class FailedWrite : public ::testing::Test {
  protected:
   void expect_untouched() {
     EXPECT_EQ(tmp.get(kName), old_contents);
-    EXPECT_EQ(tmp.entries(), std::set<std::string>({kName}));
+    std::set<std::string> left = tmp.entries();
+    left.erase(kLock);
+    EXPECT_EQ(left, std::set<std::string>({kName}));
   }
   TempFolder tmp;
   const std::string old_contents = "; mine\n[3]\naciertos=40\n";
@@ -111,11 +135,14 @@ TEST_F(FailedWrite, WhenTheDataFolderIsAFile) {
 
 TEST_F(FailedWrite, WhenTheFolderIsReadOnly) {
   tmp.put(kName, old_contents);
+  testing::give_to_unprivileged(tmp.path());
   ASSERT_EQ(::chmod(tmp.path().c_str(), 0555), 0);
-  if (::access(tmp.path().c_str(), W_OK) == 0) {
-    GTEST_SKIP() << "this user can write into read-only folders";
-  }
-  EXPECT_FALSE(DirectoryFiles(tmp.path()).write_atomic(kName, "new"));
+  const std::string problems = testing::as_unprivileged([this]() -> std::string {
+    if (::access(tmp.path().c_str(), W_OK) == 0) return "the folder is writable";
+    if (DirectoryFiles(tmp.path()).write_atomic(kName, "new")) return "the write succeeded";
+    return "";
+  });
+  EXPECT_EQ(problems, "");
   expect_untouched();
 }
 
@@ -127,6 +154,8 @@ pid_t a_finished_pid() {
   return child;
 }
 
+// Under the lock no other update of the file runs, so a temporary with this process's own pid is
+// a left-over of an earlier process that had it (every game is pid 1 in a container).
 TEST(DirectoryFiles, NextWriteRemovesTemporariesOfRunsThatAreGone) {
   TempFolder tmp;
   const std::string dead = "." + kName + ".tmp." + std::to_string(a_finished_pid()) + ".0";
@@ -136,7 +165,7 @@ TEST(DirectoryFiles, NextWriteRemovesTemporariesOfRunsThatAreGone) {
   for (const auto& name : {dead, live, own, other_file}) tmp.put(name, "half a fi");
 
   ASSERT_TRUE(DirectoryFiles(tmp.path()).write_atomic(kName, "[3]\naciertos=1\n"));
-  EXPECT_EQ(tmp.entries(), std::set<std::string>({kName, live, own, other_file}));
+  EXPECT_EQ(tmp.entries(), std::set<std::string>({kName, kLock, live, other_file}));
 }
 
 }  // namespace

@@ -48,6 +48,18 @@ TEST(IniDocument, ReadsTheFirstSectionAndKeyAndOnlyWholeFiniteNumbers) {
       {"out of range", "[3]\naciertos=1e999\n", -1},
       {"unclosed header", "[3\naciertos=57\n", -1},
       {"binary junk around", "\0\xff\xfe\n[3]\naciertos=57\n\x01[\n"s, 57},
+      {"CR-only line ends", "[1]\raciertos=1\r[3]\raciertos=57\r", 57},
+      {"mixed line ends", "[1]\naciertos=1\r[2]\r\naciertos=2\r[3]\naciertos=57", 57},
+      {"a lone CR ends a section's header", "[2]\r[3]\raciertos=57\n", 57},
+      {"UTF-16 little-endian", "\xFF\xFE[\x003\x00]\x00\n\x00aciertos=57\n"s, -1},
+      {"UTF-16 big-endian", "\xFE\xFF\x00[\x003\x00]\n[3]\naciertos=57\n"s, -1},
+      {"a name too long to be the game's", "[" + std::string(5000, 'x') + "]\n[3]\naciertos=57\n",
+       57},
+      {"a too-long section ends the one before",
+       "[3]\n[" + std::string(5000, '3') + "]\naciertos=57\n", -1},
+      {"blanks past the field limit around a value",
+       "[3]\naciertos=" + std::string(5000, ' ') + "57" + std::string(5000, '\t') + "\n", 57},
+      {"a value too long to be a number", "[3]\naciertos=" + std::string(5000, '0') + "57\n", -1},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -86,6 +98,14 @@ TEST(IniDocument, WritesInPlaceOrAppendsAndKeepsEveryOtherByte) {
       {"byte-order mark kept", "\xEF\xBB\xBF[3]\naciertos=40\n", "3", 41,
        "\xEF\xBB\xBF[3]\naciertos=41\n"},
       {"fraction", "[3]\naciertos=1\n", "3", 0.5, "[3]\naciertos=0.5\n"},
+      {"CR-only file gets CR-only lines", "[1]\raciertos=2\r", "3", 5,
+       "[1]\raciertos=2\r[3]\raciertos=5\r"},
+      {"CR-only, key added inside its section", "[3]\rother=1\r[4]\r", "3", 5,
+       "[3]\rother=1\raciertos=5\r[4]\r"},
+      {"CR-only, in place", "[3]\raciertos=4\r[4]\r", "3", 5, "[3]\raciertos=5\r[4]\r"},
+      {"mixed line ends follow the first", "[1]\r\nx=1\ny=2", "3", 5,
+       "[1]\r\nx=1\ny=2\r\n[3]\r\naciertos=5\r\n"},
+      {"byte-order mark alone", "\xEF\xBB\xBF", "3", 5, "\xEF\xBB\xBF[3]\naciertos=5\n"},
   };
   for (const WriteCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -147,18 +167,32 @@ TEST(IniDocument, SectionsListsFirstOccurrencesOnly) {
   EXPECT_EQ(doc.sections(), expected);
 }
 
-TEST(IniDocument, AHugeDocumentIsKeptWholeButNeverReadOrWritten) {
+TEST(IniDocument, UpTo64MiBADocumentIsReadAndWrittenAboveItOnlyRead) {
   std::string text = "[3]\naciertos=40\n";
-  text.append(IniDocument::kMaxParsedBytes, '#');
+  text.append((std::size_t{1} << 20) + 1 - text.size(), '#');
   IniDocument doc = IniDocument::parse(text);
-  EXPECT_TRUE(doc.oversized());
-  EXPECT_EQ(doc.read_real("3", "aciertos", 0), 0);
+  EXPECT_TRUE(doc.rewritable());
+  ASSERT_TRUE(doc.write_real("3", "aciertos", 41));
+  EXPECT_EQ(doc.text(), "[3]\naciertos=41\n" + text.substr(16));
+
+  text.resize(kMaxRewrittenBytes + 1, '#');
+  text += "\n[4]\naciertos=9\n";
+  doc = IniDocument::parse(text);
+  EXPECT_FALSE(doc.rewritable());
+  EXPECT_EQ(doc.read_real("3", "aciertos", 0), 40);
+  EXPECT_EQ(doc.read_real("4", "aciertos", 0), 9);
+  EXPECT_FALSE(doc.write_real("3", "aciertos", 41));
+  EXPECT_FALSE(doc.write_real("5", "aciertos", 1));
+  EXPECT_EQ(doc.text(), text);
+}
+
+TEST(IniDocument, UTF16TextIsNeitherReadNorWritten) {
+  const std::string text = "\xFF\xFE[\x003\x00]\x00\n\x00"s;
+  IniDocument doc = IniDocument::parse(text);
+  EXPECT_FALSE(doc.rewritable());
   EXPECT_FALSE(doc.write_real("3", "aciertos", 41));
   EXPECT_TRUE(doc.sections().empty());
   EXPECT_EQ(doc.text(), text);
-
-  text.resize(IniDocument::kMaxParsedBytes);  // at the bound it is still read
-  EXPECT_EQ(IniDocument::parse(text).read_real("3", "aciertos", 0), 40);
 }
 
 // A locale whose numbers use a decimal comma, for the C++ side of the process.

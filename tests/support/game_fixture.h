@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "game/screens.h"
 #include "platform/headless/memory_files.h"
 #include "play/nota.h"
+#include "tests/support/json_value.h"
 
 namespace trastes::testing {
 
@@ -75,12 +77,21 @@ class GameFixture {
     return done();
   }
 
-  /// Event lines of kind `event` written so far.
-  std::vector<std::string> events_of(const std::string& event) const {
-    std::vector<std::string> out;
-    const std::string key = "\"event\":\"" + event + "\"";
+  /// Every event written so far, in order, read as JSON; a line that is not one JSON object
+  /// with a string "event" fails the test that reads it.
+  std::vector<JsonValue> all_events() const {
+    std::vector<JsonValue> out;
     for (const auto& l : lines) {
-      if (l.find(key) != std::string::npos) out.push_back(l);
+      out.push_back(JsonValue::parse(l));
+      if (out.back()["event"].string().empty()) throw std::runtime_error("an unnamed event: " + l);
+    }
+    return out;
+  }
+  /// Events of kind `event` written so far, read as JSON.
+  std::vector<JsonValue> events(const std::string& event) const {
+    std::vector<JsonValue> out;
+    for (JsonValue& e : all_events()) {
+      if (e["event"].string() == event) out.push_back(std::move(e));
     }
     return out;
   }
@@ -92,7 +103,7 @@ class GameFixture {
       ADD_FAILURE() << "script line " << e->line << ": " << e->reason;
       return RunEnd::kError;
     }
-    ScriptRunner runner(game, driver, events, display);
+    ScriptRunner runner(game, driver, event_log);
     return runner.run(std::get<std::vector<ScriptCommand>>(parsed));
   }
 
@@ -104,7 +115,7 @@ class GameFixture {
   RecordingRenderer& renderer = h.renderer;
   VirtualMixer& mixer = h.mixer;
   HeadlessDriver& driver = h.driver;
-  EventLog& events = h.events;
+  EventLog& event_log = h.events;
   DisplaySize& display = h.display;
 };
 

@@ -147,9 +147,15 @@ async function playerRun(browser) {
         `count ${count}, last hit ${last}, hit events ${hits.length}`);
   await game.page.waitForTimeout(1500);
   await game.shot('results_interstitial.png');
-  // The interstitial's close button, at the top right of the display.
+  // The interstitial's close button: 48 CSS pixels square, 16 inside the top-right corner of the
+  // game's column, and below the 50-pixel banner where the banner would cover it.
   const viewport = game.page.viewportSize();
-  await game.touch([{x: viewport.width - 40, y: 40}]);
+  const columnHeight = Math.min(viewport.height, viewport.width * 864 / 480);
+  const columnWidth = columnHeight * 480 / 864;
+  const columnTop = (viewport.height - columnHeight) / 2;
+  const close = {x: (viewport.width + columnWidth) / 2 - 16 - 24, y: columnTop + 16 + 24};
+  if (close.x + 24 > viewport.width / 2 - 160 && columnTop + 16 < 50) close.y = 50 + 16 + 24;
+  await game.touch([close]);
   await game.page.waitForTimeout(80);
   await game.lift();
   await game.page.waitForTimeout(800);

@@ -12,12 +12,18 @@
 
 namespace trastes::testing {
 
+/// The bytes of `file`, or nothing when it cannot be read.
+inline std::optional<std::string> file_bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 /// A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "trastes-store-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "trastes-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }
@@ -40,11 +46,7 @@ class TempFolder {
   }
 
   /// The bytes of the file `name`, or nothing when it is absent.
-  std::optional<std::string> get(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::optional<std::string> get(const std::string& name) const { return file_bytes(path_ / name); }
 
   /// The names of everything in the folder, or in its subfolder `sub`.
   std::set<std::string> entries(const std::filesystem::path& sub = {}) const {

@@ -1,0 +1,143 @@
+#include "store/ini_lookup.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace trastes {
+namespace {
+
+bool has_outer_blank(std::string_view name) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; };
+  return !name.empty() && (blank(name.front()) || blank(name.back()));
+}
+
+bool fits(std::string_view name) { return name.size() <= IniLineScanner::kMaxField; }
+
+// A section name that, written as "[name]", parses back to the same name.
+bool is_writable_section(std::string_view name) {
+  return fits(name) && !has_outer_blank(name) &&
+         name.find_first_of("]\r\n") == std::string_view::npos;
+}
+
+// A key that, written as "key=value" inside a section, parses back as an entry of that key.
+bool is_writable_key(std::string_view key) {
+  return !key.empty() && fits(key) && !has_outer_blank(key) && key.front() != ';' &&
+         key.front() != '#' && key.front() != '[' &&
+         key.find_first_of("=\r\n") == std::string_view::npos;
+}
+
+}  // namespace
+
+IniLookup::IniLookup(const std::vector<std::string>& sections, std::string key)
+    : key_(std::move(key)) {
+  for (const std::string& name : sections) {
+    IniSlot slot;
+    slot.section = name;
+    slots_.push_back(std::move(slot));
+  }
+}
+
+void IniLookup::visit(const IniLine& line) {
+  if (line.kind == IniLine::Kind::kHeader) {
+    inside_ = nullptr;
+    if (line.name_too_long) return;
+    for (IniSlot& s : slots_) {
+      if (!s.section_found && s.section == line.name) {
+        s.section_found = true;
+        s.section_end = line.next;
+        s.section_end_has_line_end = line.has_line_end;
+        inside_ = &s;
+      }
+    }
+    return;
+  }
+  if (inside_ == nullptr || inside_->entry_found) return;
+  if (!line.name_too_long && line.name == key_) {
+    inside_->entry_found = true;
+    if (!line.value_too_long) inside_->value = parse_ini_real(line.value);
+    inside_->value_begin = line.value_begin;
+    inside_->value_end = line.value_end;
+  } else {
+    inside_->section_end = line.next;
+    inside_->section_end_has_line_end = line.has_line_end;
+  }
+}
+
+const IniSlot& IniLookup::slot(std::string_view section) const {
+  for (const IniSlot& s : slots_) {
+    if (s.section == section) return s;
+  }
+  return slots_.front();
+}
+
+void IniAllSections::visit(const IniLine& line) {
+  if (line.kind == IniLine::Kind::kHeader) {
+    current_ = nullptr;
+    if (line.name_too_long) return;
+    const auto [it, first] = sections_.try_emplace(std::string(line.name));
+    if (first) current_ = &it->second;
+  } else if (current_ != nullptr && !line.name_too_long && !line.value_too_long) {
+    current_->try_emplace(std::string(line.name), std::string(line.value));
+  }
+}
+
+std::optional<std::string> ini_unreadable(const IniLineScanner& scanned) {
+  if (scanned.utf16()) return "it is UTF-16 text, which the game does not read";
+  return std::nullopt;
+}
+
+std::optional<FileSplice> plan_ini_write(const IniSlot& slot, std::string_view key, double value,
+                                         const IniLineScanner& scanned) {
+  if (!std::isfinite(value) || !is_writable_section(slot.section) || !is_writable_key(key)) {
+    return std::nullopt;
+  }
+  const std::string number = format_ini_real(value);
+  if (slot.entry_found) {
+    return FileSplice{slot.value_begin, slot.value_end - slot.value_begin, number};
+  }
+  const std::string_view eol = scanned.line_end();
+  FileSplice splice;
+  splice.at = slot.section_found ? slot.section_end : scanned.size();
+  // The line before may be the last one and lack its line end.
+  const bool after_bare_line =
+      slot.section_found ? !slot.section_end_has_line_end : !scanned.ends_with_line_end();
+  if (after_bare_line) splice.inserted += eol;
+  if (!slot.section_found) {
+    splice.inserted += '[';
+    splice.inserted += slot.section;
+    splice.inserted += ']';
+    splice.inserted += eol;
+  }
+  splice.inserted += key;
+  splice.inserted += '=';
+  splice.inserted += number;
+  splice.inserted += eol;
+  return splice;
+}
+
+std::optional<double> parse_ini_real(std::string_view text) {
+  // A leading '+' is accepted (people write it by hand) but not "+-".
+  if (text.starts_with('+')) {
+    text.remove_prefix(1);
+    if (text.starts_with('-')) return std::nullopt;
+  }
+  double value = 0;
+  const char* const last = text.data() + text.size();
+  const auto [end, ec] = std::from_chars(text.data(), last, value, std::chars_format::general);
+  if (ec != std::errc() || end != last || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::string format_ini_real(double value) {
+  if (value == 0) value = 0;  // "-0" would read back the same but looks like a fault
+  // The shortest form of a whole number can be "1e+05"; hit counts are written out in full.
+  const bool whole = std::trunc(value) == value && std::fabs(value) < 1e16;
+  char buffer[64];
+  const auto [end, ec] =
+      whole ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+            : std::to_chars(buffer, buffer + sizeof buffer, value);
+  return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+}  // namespace trastes

@@ -1,0 +1,141 @@
+// Every asset is checked at start-up: a cut or damaged image, texture or track is refused with
+// a sentence naming it, never a crash (these tests run under the address sanitiser too).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/assets.h"
+#include "songs/song_table.h"
+#include "tests/assets/damaged_files.h"
+
+// The Vorbis decoder keeps some of what it allocated for a setup header it then refuses. The
+// game refuses such a file once and exits, so the leak is the library's and harmless; it is not
+// counted against these tests.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libstb.so"; }
+
+namespace trastes {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kAssets = TRASTES_ASSETS_DIR;
+
+std::vector<fs::path> required_of(const fs::path& kind) {
+  std::vector<fs::path> files;
+  for (const fs::path& file : required_assets()) {
+    if (file.parent_path() == kind) files.push_back(file);
+  }
+  return files;
+}
+
+// Copies `file` into a folder of its own, damaged; returns its problem.
+std::optional<std::string> problem_with(const test::TempFolder& folder, const fs::path& file,
+                                        const test::Bytes& bytes) {
+  fs::create_directories(folder.path() / file.parent_path());
+  test::write_bytes(folder.path() / file, bytes);
+  return asset_file_problem(folder.path(), file);
+}
+
+std::string names(const std::optional<std::string>& problem, const fs::path& file) {
+  return problem && problem->find(file.string()) != std::string::npos ? "named" : "not named";
+}
+
+TEST(AssetCheck, TheGeneratedAssetsPass) { EXPECT_EQ(check_assets(kAssets), std::nullopt); }
+
+TEST(AssetCheck, TheFirstProblemInAFolderNamesItsFile) {
+  test::TempFolder folder;
+  fs::copy(kAssets, folder.path(), fs::copy_options::recursive);
+  const fs::path junk = folder.path() / "images" / "7.png";
+  test::write_bytes(junk, test::Bytes(5000, 'x'));
+  const auto problem = check_assets(folder.path());
+  ASSERT_TRUE(problem.has_value());
+  EXPECT_EQ(problem->file, junk);
+  EXPECT_EQ(names(problem->message, junk), "named") << problem->message;
+  EXPECT_EQ(problem->message.find('\n'), std::string::npos) << "one line";
+}
+
+TEST(AssetCheck, EveryImageCutAtAnyLengthIsRefusedNamingIt) {
+  std::vector<fs::path> images = required_of("textures");
+  for (const fs::path& image : required_of("images")) images.push_back(image);
+  for (const fs::path& file : images) {
+    const test::Bytes png = test::read_bytes(kAssets / file);
+    for (const std::size_t length :
+         {std::size_t{0}, std::size_t{8}, std::size_t{33}, png.size() / 3, png.size() - 13}) {
+      test::TempFolder folder;
+      const auto problem = problem_with(
+          folder, file, test::Bytes(png.begin(), png.begin() + std::ptrdiff_t(length)));
+      EXPECT_EQ(names(problem, folder.path() / file), "named") << file << " cut at " << length;
+    }
+  }
+}
+
+TEST(AssetCheck, ImagesWithBytesChangedAtSeededPlacesAreDecodedOrRefused) {
+  std::vector<fs::path> images = required_of("textures");
+  for (const fs::path& image : required_of("images")) images.push_back(image);
+  std::uint32_t seed = 1;
+  for (const fs::path& file : images) {
+    const test::Bytes png = test::read_bytes(kAssets / file);
+    for (int round = 0; round < 6; ++round, ++seed) {
+      // Half the rounds hit the header and first chunks, where sizes and lengths are.
+      const std::size_t to = round % 2 == 0 ? 256 : png.size();
+      test::TempFolder folder;
+      const auto problem = problem_with(folder, file, test::corrupted(png, seed, 3, 8, to));
+      if (problem) {
+        EXPECT_EQ(names(problem, folder.path() / file), "named") << *problem;
+      }
+    }
+  }
+}
+
+TEST(AssetCheck, AnImageTooLargeForEveryDeviceIsRefused) {
+  const fs::path file = "textures/1.png";
+  test::Bytes png = test::read_bytes(kAssets / file);
+  png[16] = 0;  // width 0x00001000: 4096 pixels, in the header's first field
+  png[17] = 0;
+  png[18] = 0x10;
+  png[19] = 0;
+  test::TempFolder folder;
+  const auto problem = problem_with(folder, file, png);
+  ASSERT_TRUE(problem.has_value());
+  EXPECT_NE(problem->find("4096 x 128 pixels, more than 2048"), std::string::npos) << *problem;
+}
+
+TEST(AssetCheck, ATrackCutShortIsRefusedAsShorterThanItsSong) {
+  const fs::path file = "sounds/" + std::to_string(song_info(3)->backing_sound) + ".ogg";
+  const test::Bytes ogg = test::read_bytes(kAssets / file);
+  struct Cut {
+    std::size_t length;
+    const char* says;
+  };
+  for (const Cut& cut :
+       {Cut{0, "not a readable OGG Vorbis file"}, Cut{100, "not a readable"},
+        Cut{30000, "shorter than its song"}, Cut{ogg.size() / 2, "shorter than its song"},
+        Cut{ogg.size() - 1000, "shorter than its song"}}) {
+    test::TempFolder folder;
+    const auto problem = problem_with(
+        folder, file, test::Bytes(ogg.begin(), ogg.begin() + std::ptrdiff_t(cut.length)));
+    EXPECT_EQ(names(problem, folder.path() / file), "named") << "cut at " << cut.length;
+    if (problem) {
+      EXPECT_NE(problem->find(cut.says), std::string::npos) << *problem;
+    }
+  }
+}
+
+TEST(AssetCheck, TrackHeadersWithBytesChangedAtSeededPlacesAreReadOrRefused) {
+  const fs::path file = "sounds/" + std::to_string(song_info(1)->guitar_sound) + ".ogg";
+  const test::Bytes ogg = test::read_bytes(kAssets / file);
+  int refused = 0;
+  for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+    test::TempFolder folder;
+    // The identification, comment and setup headers fill the first few kilobytes.
+    const auto problem = problem_with(folder, file, test::corrupted(ogg, seed, 2, 0, 4000));
+    if (problem) {
+      ++refused;
+      EXPECT_EQ(names(problem, folder.path() / file), "named") << *problem;
+    }
+  }
+  EXPECT_GT(refused, 0) << "no damage reached the headers";
+}
+
+}  // namespace
+}  // namespace trastes

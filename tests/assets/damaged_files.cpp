@@ -1,0 +1,47 @@
+#include "tests/assets/damaged_files.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+namespace trastes::test {
+
+Bytes read_bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const std::filesystem::path& file, const Bytes& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes corrupted(Bytes bytes, std::uint32_t seed, int count, std::size_t from, std::size_t to) {
+  to = std::min(to, bytes.size());
+  if (from >= to) return bytes;
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<std::size_t> offset(from, to - 1);
+  std::uniform_int_distribution<int> value(0, 255);
+  for (int i = 0; i < count; ++i) bytes[offset(random)] = static_cast<unsigned char>(value(random));
+  return bytes;
+}
+
+TempFolder::TempFolder() {
+  static std::atomic<int> made{0};
+  path_ = std::filesystem::temp_directory_path() /
+          ("trastes_assets_" + std::to_string(::getpid()) + "_" + std::to_string(made++));
+  std::filesystem::create_directories(path_);
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+}  // namespace trastes::test

@@ -1,0 +1,157 @@
+// The font is checked before the rasteriser sees it: a cut or damaged font is refused with its
+// reason, never read out of bounds (these tests run under the address sanitiser too).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "platform/gles/font_tables.h"
+#include "platform/gles/glyph_atlas.h"
+#include "tests/assets/damaged_files.h"
+
+namespace trastes {
+namespace {
+
+const std::filesystem::path kFont = std::filesystem::path(TRASTES_ASSETS_DIR) / "fonts/font0.ttf";
+
+// The directory ("") and the tables the rasteriser reads to draw the game's text.
+const std::set<std::string> kReadTables = {"",     "cmap", "loca", "head",
+                                           "glyf", "hhea", "hmtx", "maxp"};
+
+std::uint32_t be32(const test::Bytes& b, std::size_t at) {
+  return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 |
+         std::uint32_t{b[at + 2]} << 8 | b[at + 3];
+}
+
+// Where each table of the font lies: offset and length; the directory itself first.
+struct TableSpan {
+  std::string tag;
+  std::size_t offset, length;
+};
+std::vector<TableSpan> table_spans(const test::Bytes& font) {
+  std::vector<TableSpan> spans{{"", 0, 12 + 16 * std::size_t{font[5]}}};
+  for (std::size_t i = 0; i < font[5]; ++i) {
+    const std::size_t entry = 12 + 16 * i;
+    spans.push_back({std::string(font.begin() + static_cast<std::ptrdiff_t>(entry),
+                                 font.begin() + static_cast<std::ptrdiff_t>(entry + 4)),
+                     be32(font, entry + 8), be32(font, entry + 12)});
+  }
+  return spans;
+}
+
+// The atlas either builds or throws a message naming the file; anything else fails the test.
+void expect_atlas_or_named_error(const test::Bytes& bytes, const std::string& what) {
+  test::TempFolder folder;
+  const auto file = folder.path() / "font0.ttf";
+  test::write_bytes(file, bytes);
+  const bool refused = font_problem(bytes).has_value();
+  try {
+    const GlyphAtlas atlas(file);
+    EXPECT_FALSE(refused) << what << ": the check refused a font that the atlas can use";
+    EXPECT_GT(atlas.width(), 0) << what;
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+  }
+}
+
+TEST(FontCheck, TheShippedFontPassesAndDrawsEveryCharacter) {
+  const test::Bytes font = test::read_bytes(kFont);
+  EXPECT_EQ(font_problem(font), std::nullopt);
+  const GlyphAtlas atlas(kFont);
+  EXPECT_EQ(atlas.layout("0123456789:PAUSA").size(), 16u);
+}
+
+TEST(FontCheck, ACutFontIsRefusedWithItsName) {
+  const test::Bytes font = test::read_bytes(kFont);
+  // The lengths that crashed the game or left it without text, then every table cut through
+  // its middle and just before its end: cut inside a table the rasteriser reads, the font is
+  // refused; cut elsewhere, it is refused or drawn, never read out of bounds.
+  std::vector<std::pair<std::size_t, bool>> cuts = {{0, true},    {3, true},      {12, true},
+                                                    {2000, true}, {100000, true}, {400000, true}};
+  for (const TableSpan& t : table_spans(font)) {
+    const bool must_refuse = kReadTables.count(t.tag) > 0;
+    cuts.emplace_back(t.offset + t.length / 2, must_refuse);
+    if (t.length > 0) cuts.emplace_back(t.offset + t.length - 1, must_refuse);
+  }
+  for (const auto& [length, must_refuse] : cuts) {
+    if (length >= font.size()) continue;
+    const test::Bytes cut(font.begin(), font.begin() + static_cast<std::ptrdiff_t>(length));
+    if (must_refuse) {
+      EXPECT_TRUE(font_problem(cut).has_value()) << "cut at " << length;
+    }
+    expect_atlas_or_named_error(cut, "cut at " + std::to_string(length));
+  }
+}
+
+TEST(FontCheck, BytesChangedAtSeededPlacesNeverCrashTheAtlas) {
+  const test::Bytes font = test::read_bytes(kFont);
+  std::vector<TableSpan> spans;
+  for (const TableSpan& t : table_spans(font)) {
+    if (kReadTables.count(t.tag) > 0) spans.push_back(t);
+  }
+  int refused = 0;
+  constexpr std::uint32_t kSeeds = 100;
+  for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
+    // The glyphs the game draws come early in their tables: damage lands there.
+    const TableSpan& t = spans[seed % spans.size()];
+    const test::Bytes bad = test::corrupted(font, seed, 1 + static_cast<int>(seed % 4), t.offset,
+                                            t.offset + std::min<std::size_t>(t.length, 4096));
+    refused += font_problem(bad) ? 1 : 0;
+    expect_atlas_or_named_error(bad, "seed " + std::to_string(seed));
+  }
+  // The damage must reach what the check reads, or the test proves nothing.
+  EXPECT_GT(refused, static_cast<int>(kSeeds) / 10);
+}
+
+TEST(FontCheck, NamesWhatIsWrong) {
+  const test::Bytes font = test::read_bytes(kFont);
+  struct Case {
+    const char* fault;
+    std::function<void(test::Bytes&)> damage;
+    const char* reason;
+  };
+  const auto table_entry = [&](const char* tag) {
+    for (std::size_t i = 0; i < font[5]; ++i) {
+      if (std::string(font.begin() + 12 + 16 * i, font.begin() + 16 + 16 * i) == tag) {
+        return 12 + 16 * i;
+      }
+    }
+    ADD_FAILURE() << "no table " << tag;
+    return std::size_t{0};
+  };
+  const std::vector<Case> cases = {
+      {"not a font", [](test::Bytes& b) { b[0] = 'P'; }, "not a TrueType font"},
+      {"a collection", [](test::Bytes& b) { std::copy_n("ttcf", 4, b.begin()); },
+       "a font collection"},
+      {"cmap offset past the end", [&](test::Bytes& b) { b[table_entry("cmap") + 8] = 0x7f; },
+       "table cmap lies outside"},
+      {"no glyph table", [&](test::Bytes& b) { b[table_entry("glyf")] = 'x'; }, "no glyf table"},
+      {"em of 0",
+       [&](test::Bytes& b) {
+         const std::size_t head = be32(b, table_entry("head") + 8);
+         b[head + 18] = b[head + 19] = 0;
+       },
+       "a bad size of the em"},
+      {"one glyph only",
+       [&](test::Bytes& b) {
+         const std::size_t maxp = be32(b, table_entry("maxp") + 8);
+         b[maxp + 4] = 0;
+         b[maxp + 5] = 1;
+       },
+       "glyph counts that disagree"},
+  };
+  for (const Case& c : cases) {
+    test::Bytes bad = font;
+    c.damage(bad);
+    const auto problem = font_problem(bad);
+    ASSERT_TRUE(problem.has_value()) << c.fault;
+    EXPECT_NE(problem->find(c.reason), std::string::npos) << c.fault << ": " << *problem;
+  }
+}
+
+}  // namespace
+}  // namespace trastes
