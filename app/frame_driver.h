@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,9 +19,13 @@ class FrameDriver {
 
   /// The length of the next frame at `frame_rate` frames per second, when nothing forces it.
   virtual std::int64_t next_elapsed_us(int frame_rate) = 0;
-  /// Runs one frame of `elapsed_us`; `forced` when the script fixed its length.
+  /// Adds to a frame's input what depends on how long the frame really lasts, once the driver
+  /// knows it: autoplay aims at where the notes will be after that frame's move.
+  using LateInput = std::function<void(InputFrame& input, std::int64_t elapsed_us)>;
+  /// Runs one frame of `elapsed_us` (the real clock's length, on a real device); `forced` when
+  /// the script fixed its length; `late`, if any, completes the input.
   virtual FrameOutcome run(Game& game, const InputFrame& input, std::int64_t elapsed_us,
-                           bool forced) = 0;
+                           bool forced, const LateInput& late) = 0;
   /// Time of the clock the frames run on, microseconds since the start.
   virtual std::int64_t now_us() const = 0;
   /// The last frame's draw calls as a JSON array, or "[]" where they are not recorded.

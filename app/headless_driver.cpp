@@ -20,8 +20,10 @@ std::int64_t HeadlessDriver::next_elapsed_us(int frame_rate) {
   return end(rate_frames_ + 1) - now_us_;
 }
 
-FrameOutcome HeadlessDriver::run(Game& game, const InputFrame& input, std::int64_t elapsed_us,
-                                 bool forced) {
+FrameOutcome HeadlessDriver::run(Game& game, const InputFrame& scripted, std::int64_t elapsed_us,
+                                 bool forced, const LateInput& late) {
+  InputFrame input = scripted;
+  if (late) late(input, elapsed_us);
   now_us_ += elapsed_us;
   if (forced) {
     rate_ = 0;  // a forced frame starts a new run of periods

@@ -14,8 +14,8 @@ class HeadlessDriver final : public FrameDriver {
       : renderer_(renderer), mixer_(mixer), display_(display) {}
 
   std::int64_t next_elapsed_us(int frame_rate) override;
-  FrameOutcome run(Game& game, const InputFrame& input, std::int64_t elapsed_us,
-                   bool forced) override;
+  FrameOutcome run(Game& game, const InputFrame& input, std::int64_t elapsed_us, bool forced,
+                   const LateInput& late) override;
   std::int64_t now_us() const override { return now_us_; }
   std::string draws_json() const override { return trastes::draws_json(renderer_.commands()); }
   bool screenshot(const std::string& file) override;

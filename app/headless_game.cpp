@@ -14,7 +14,7 @@ HeadlessGame::HeadlessGame(std::unique_ptr<Files> f, EventLog::Sink sink, std::u
 FrameOutcome HeadlessGame::frame(const InputFrame& input, std::optional<std::int64_t> elapsed_us) {
   const bool forced = elapsed_us.has_value();
   const std::int64_t e = forced ? *elapsed_us : driver.next_elapsed_us(game.runtime().frame_rate());
-  return driver.run(game, input, e, forced);
+  return driver.run(game, input, e, forced, {});
 }
 
 }  // namespace trastes

@@ -56,7 +56,7 @@ std::int64_t RealtimeDriver::now_us() const {
 }
 
 FrameOutcome RealtimeDriver::run(Game& game, const InputFrame& scripted, std::int64_t elapsed_us,
-                                 bool /*forced*/) {
+                                 bool /*forced*/, const LateInput& late) {
   // Sleep most of the wait, then spin the last moment: sleeps overshoot by up to a millisecond.
   const auto start = last_frame_ + std::chrono::microseconds(elapsed_us);
   if (const auto early = start - Clock::now(); early > std::chrono::milliseconds(2)) {
@@ -76,9 +76,10 @@ FrameOutcome RealtimeDriver::run(Game& game, const InputFrame& scripted, std::in
   while (SDL_PollEvent(&event)) quit = input_.handle(event, display_) || quit;
   if (input_.paused() && !quit) {
     wait_while_paused();
-    return run(game, scripted, elapsed_us, false);
+    return run(game, scripted, elapsed_us, false, late);
   }
   InputFrame input = scripted;
+  if (late) late(input, elapsed);
   InputFrame player = input_.take();
   input.back_key = input.back_key || player.back_key;
   input.touches.insert(input.touches.end(), player.touches.begin(), player.touches.end());

@@ -77,20 +77,20 @@ FrameOutcome ScriptRunner::frame() {
     next_.touches.push_back(lift(device));
   }
   lift_after_next_.clear();
-  if (autoplay_) {
-    for (const int device : autoplay_down_) {
-      input.touches.push_back(lift(device));
-    }
+  if (!autoplay_) return driver_.run(game_, input, elapsed, forced, {});
+  // Perfect play aims at where the notes will be after this frame's move, so it waits for the
+  // frame's real length.
+  return driver_.run(game_, input, elapsed, forced, [this](InputFrame& in, std::int64_t frame_us) {
+    for (const int device : autoplay_down_) in.touches.push_back(lift(device));
     autoplay_down_.clear();
-    const auto points = autoplay_points(game_, elapsed);
+    const auto points = autoplay_points(game_, frame_us);
     for (std::size_t i = 0; i < points.size(); ++i) {
       const int device = static_cast<int>(i);
-      input.touches.push_back(
+      in.touches.push_back(
           {device, TouchChange::Kind::kDown, points[i].x, points[i].y, TouchSpace::kScenePlane});
       autoplay_down_.push_back(device);
     }
-  }
-  return driver_.run(game_, input, elapsed, forced);
+  });
 }
 
 bool ScriptRunner::execute(const ScriptCommand& c, RunEnd& end) {

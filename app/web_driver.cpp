@@ -81,7 +81,7 @@ void WebDriver::wait_while_hidden() {
 }
 
 FrameOutcome WebDriver::run(Game& game, const InputFrame& scripted, std::int64_t elapsed_us,
-                            bool /*forced*/) {
+                            bool /*forced*/, const LateInput& late) {
   const double now = wait_until_due(last_frame_ms_ + static_cast<double>(elapsed_us) / 1000.0);
   const std::int64_t clock_us = game_clock_us(game, monotonic_us(now));
   const std::int64_t elapsed = clock_us - last_clock_us_;
@@ -89,6 +89,7 @@ FrameOutcome WebDriver::run(Game& game, const InputFrame& scripted, std::int64_t
   last_frame_ms_ = now;
 
   InputFrame input = scripted;
+  if (late) late(input, elapsed);
   InputFrame player = input_.take();
   input.back_key = input.back_key || player.back_key;
   input.touches.insert(input.touches.end(), player.touches.begin(), player.touches.end());

@@ -28,8 +28,8 @@ class WebDriver final : public FrameDriver {
             WebInput& input, DisplaySize& display);
 
   std::int64_t next_elapsed_us(int frame_rate) override;
-  FrameOutcome run(Game& game, const InputFrame& scripted, std::int64_t elapsed_us,
-                   bool forced) override;
+  FrameOutcome run(Game& game, const InputFrame& scripted, std::int64_t elapsed_us, bool forced,
+                   const LateInput& late) override;
   std::int64_t now_us() const override;
   std::string draws_json() const override { return "[]"; }
   /// Saves the last frame as a PNG in the page's memory file system.

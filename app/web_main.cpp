@@ -84,7 +84,7 @@ int run_web(const Options& options, const Settings& settings) {
     ScriptRunner runner(game, driver, events);
     status = runner.run(script) == RunEnd::kError ? 1 : 0;
   } else {
-    while (driver.run(game, {}, driver.next_elapsed_us(game.runtime().frame_rate()), false) ==
+    while (driver.run(game, {}, driver.next_elapsed_us(game.runtime().frame_rate()), false, {}) ==
            FrameOutcome::kRunning) {
     }
   }

@@ -68,7 +68,7 @@ int run_windowed(const Options& options, const Settings& settings) {
       status = runner.run(script) == RunEnd::kError ? 1 : 0;
       std::cout.flush();
     } else {
-      while (driver.run(game, {}, driver.next_elapsed_us(game.runtime().frame_rate()), false) ==
+      while (driver.run(game, {}, driver.next_elapsed_us(game.runtime().frame_rate()), false, {}) ==
              FrameOutcome::kRunning) {
       }
     }
