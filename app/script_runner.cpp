@@ -166,6 +166,11 @@ bool ScriptRunner::execute(const ScriptCommand& c, RunEnd& end) {
       return true;
     case Kind::kAutoplay:
       autoplay_ = c.on;
+      // Perfect play's fingers leave the glass with it, or one would stay down on a button.
+      if (!autoplay_) {
+        for (const int device : autoplay_down_) next_.touches.push_back(lift(device));
+        autoplay_down_.clear();
+      }
       return true;
     case Kind::kState: {
       JsonObject event = events_.begin("state");

@@ -1,20 +1,24 @@
 #include "content/backing_track.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
-#include <map>
-#include <set>
 #include <span>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "content/bass_voices.h"
 #include "content/drum_voices.h"
+#include "content/filters.h"
+#include "content/percussion_voices.h"
 #include "content/random.h"
+#include "content/reverb.h"
+#include "content/song_form.h"
 #include "content/song_style.h"
 #include "content/tone_voices.h"
-#include "content/track_level.h"
+#include "content/track_mastering.h"
 #include "content/track_timing.h"
 #include "songs/chart.h"
 #include "songs/song_table.h"
@@ -22,191 +26,317 @@
 namespace trastes {
 namespace {
 
-// Mix levels before the track is scaled to its peak.
+// Mix levels before mastering.
 constexpr double kKickGain = 1.0;
-constexpr double kSnareGain = 0.5;
-constexpr double kHatGain = 0.14;
-constexpr double kOpenHatGain = 0.12;
-constexpr double kCrashGain = 0.3;
-constexpr double kBassGain = 0.24;
-constexpr double kPadGain = 0.1;
+constexpr double kSnareGain = 0.55;
+constexpr double kGhostGain = 0.18;
+constexpr double kHatGain = 0.12;
+constexpr double kOpenHatGain = 0.1;
+constexpr double kPercussionGain = 0.2;
+constexpr double kCrashGain = 0.25;
+constexpr double kTomGain = 0.45;
+constexpr double kBassGain = 0.22;
+constexpr double kHarmonyGain = 0.26;
+constexpr double kSwellGain = 0.3;
 constexpr std::int64_t kBassOverlapSamples = kTrackRateHz / 50;
+constexpr double kBassBreathS = 0.05;
+constexpr double kChordReleaseS = 0.15;
+constexpr int kHarmonyLowest = 53;  // chords voiced from F3 up
+constexpr int kBassLowest = 33;     // the bass's roots from A1 up
+constexpr double kLowCutHz = 35.0;
+constexpr double kSendLowCutHz = 250.0;
+constexpr double kFillTomsHz[] = {262.0, 196.0, 147.0};
 
-// The bass and pads duck under each kick, so that the kick punches through.
-constexpr double kDuckDepth = 0.7;
+// The bass and chords duck under each kick, so that the kick punches through.
+constexpr double kDuckDepth = 0.8;
 constexpr double kDuckRecoveryS = 0.09;
 constexpr double kDuckAttackS = 0.002;
+constexpr double kDuckLeadS = 0.005;
 
 constexpr double kRingOutS = 2.8;    // from the closing hit to silence
-constexpr double kFadeS = 0.8;       // the last part of the ring-out, faded to nothing
+constexpr double kFadeS = 0.8;       // the end of the ring-out, faded to nothing
 constexpr double kQuietTailS = 0.3;  // silence kept at least before the end of the file
 
-// Where a song's music is on its beat grid, in grid positions (steps) and bars.
-struct Layout {
-  SongInfo info;
-  const Arrangement* arrangement;
-  int bar_steps;
-  long long start_bar;       // first bar played: the earliest downbeat heard after time zero
-  long long first_note_bar;  // bar of the first note
-  double closing_s;          // the last note's arrival: the closing hit
-
-  int tick_of(long long position) const {
-    return arrangement->grid_offset_ticks +
-           static_cast<int>(position) * arrangement->ticks_per_step;
-  }
-  double time_of(long long position) const { return hit_time_s(info, tick_of(position)); }
-  long long position_of(int tick) const {
-    return std::llround(static_cast<double>(tick - arrangement->grid_offset_ticks) /
-                        arrangement->ticks_per_step);
-  }
-  long long bar_of(int tick) const { return floor_div(position_of(tick), bar_steps); }
+struct Kick {
+  std::int64_t at;
+  double gain;
 };
 
-// How busy each bar is, 0 (intro) to 3 (the densest parts of the chart), by notes per bar.
-std::map<long long, int> bar_levels(const Layout& layout, std::span<const ChartEntry> chart) {
-  std::set<std::pair<int, int>> distinct;
-  for (const ChartEntry& entry : chart) distinct.insert({entry.lane, entry.tick});
-  std::map<long long, int> notes;
-  for (const auto& [lane, tick] : distinct) ++notes[layout.bar_of(tick)];
-  const long long last_bar = layout.bar_of(std::prev(distinct.end())->second);
-  std::vector<int> counts;
-  for (long long bar = layout.first_note_bar; bar < last_bar; ++bar) {
-    if (notes[bar] > 0) counts.push_back(notes[bar]);
-  }
-  std::sort(counts.begin(), counts.end());
-  const double median = counts.empty() ? 1.0 : counts[counts.size() / 2];
+// A song's music on its beat grid, and the buses it is played into.
+struct Band {
+  SongInfo info;
+  const Arrangement& arrangement;
+  const SongStyle& style;
+  int bar_steps;
+  long long first_note_bar;
+  double closing_s;  // the last note's arrival: the closing hit
+  Random random;
+  std::vector<float> kick, drums, bass, harmony;
+  std::vector<Kick> kicks;
 
-  std::map<long long, int> raw;
-  for (long long bar = layout.start_bar; bar <= last_bar + 1; ++bar) {
-    const int count = notes[bar];
-    if (bar < layout.first_note_bar) {
-      raw[bar] = bar + 2 >= layout.first_note_bar ? 1 : 0;  // two bars of build-up
-    } else if (count < 0.6 * median) {
-      raw[bar] = 1;
-    } else if (count <= 1.35 * median) {
-      raw[bar] = 2;
-    } else {
-      raw[bar] = 3;
+  int tick_of(long long position) const {
+    return arrangement.grid_offset_ticks + static_cast<int>(position) * arrangement.ticks_per_step;
+  }
+  double time_of(long long position) const { return hit_time_s(info, tick_of(position)); }
+  long long bar_of(int tick) const {
+    const long long position = std::llround(
+        static_cast<double>(tick - arrangement.grid_offset_ticks) / arrangement.ticks_per_step);
+    return floor_div(position, bar_steps);
+  }
+  int root_at(long long position) const {
+    return chord_degree_at_tick(style, arrangement, tick_of(position));
+  }
+};
+
+void check_lengths(const Patterns& patterns, int bar_steps, const std::string_view name) {
+  for (const std::string_view line : {patterns.kick, patterns.snare, patterns.hat, patterns.perc,
+                                      patterns.bass, patterns.harmony}) {
+    if (static_cast<int>(line.size()) != bar_steps) {
+      throw std::logic_error("the " + std::string(name) + " style has a rhythm of " +
+                             std::to_string(line.size()) + " steps for bars of " +
+                             std::to_string(bar_steps));
     }
   }
-  // Two-bar phrases play at the level of their busier bar, so the groove does not flicker.
-  std::map<long long, int> levels = raw;
-  for (long long bar = layout.first_note_bar; bar <= last_bar + 1; bar += 2) {
-    const int level = std::max(raw[bar], raw.count(bar + 1) ? raw[bar + 1] : 0);
-    levels[bar] = level;
-    if (levels.count(bar + 1)) levels[bar + 1] = level;
-  }
-  return levels;
 }
 
-std::array<double, 3> pad_frequencies(const Chord& chord) {
-  const auto notes = chord_notes(chord);
-  return {midi_frequency_hz(notes[0] - 12), midi_frequency_hz(notes[1] - 12),
-          midi_frequency_hz(notes[2] - 12)};
+// Steps a note starting at `step` of `line` lasts: through the holds that follow it.
+int held_steps(std::string_view line, int step) {
+  int end = step + 1;
+  while (end < static_cast<int>(line.size()) && line[static_cast<std::size_t>(end)] == '-') ++end;
+  return end - step;
 }
 
-// The drums of one grid position but the kick; true when a kick falls on it.
-bool add_drums(std::span<float> track, std::int64_t at, const Layout& layout, Groove groove,
-               int level, long long bar, int beat, int sub, Random& random) {
-  const int spb = layout.arrangement->steps_per_beat;
-  const int half = spb / 2;
-  const bool on_beat = sub == 0;
-  const bool on_and = sub == half;
-
-  bool kick = false;
-  bool snare = false;
-  switch (groove) {
-    case Groove::kRock:
-      kick = (on_beat && (beat == 0 || beat == 2)) || (level >= 2 && beat == 2 && on_and);
-      snare = level >= 1 && on_beat && (beat == 1 || beat == 3);
-      break;
-    case Groove::kFourOnFloor:
-      kick = on_beat && (level >= 1 || beat % 2 == 0);
-      snare = level >= 1 && on_beat && (beat == 1 || beat == 3);
-      break;
-    case Groove::kHalfTime:
-      kick = (on_beat && beat == 0) || (level >= 2 && beat == 1 && on_and) ||
-             (level >= 3 && beat == 3 && on_and);
-      snare = level >= 1 && on_beat && beat == 2;
-      break;
-  }
-  if (snare) add_snare(track, at, kSnareGain, random);
-
-  // A snare run on the last beat of every fourth bar leads into the next phrase.
-  const bool fill_bar = (bar - layout.first_note_bar) % 4 == 3 && bar >= layout.first_note_bar;
-  if (level >= 2 && fill_bar && beat == 3 && !on_beat) {
-    add_snare(track, at, kSnareGain * (0.5 + 0.4 * sub / spb), random);
-  }
-
-  const bool open =
-      (groove == Groove::kFourOnFloor && level >= 1 && on_and) || (level >= 3 && on_and);
-  const bool hat = level == 0 ? on_beat : level == 1 ? sub % std::max(1, half) == 0 : true;
-  if (open) {
-    add_hat(track, at, kOpenHatGain, true, random);
-  } else if (hat) {
-    add_hat(track, at, on_beat ? kHatGain * 1.3 : kHatGain, false, random);
-  }
-  return kick;
+// Whether `step` of a bar lies in the bar's closing fill.
+bool in_fill(const Band& band, const BarFeel& feel, int step) {
+  const int beat = step / band.arrangement.steps_per_beat;
+  return feel.fill_beats > 0 && beat >= band.arrangement.beats_per_bar - feel.fill_beats;
 }
 
-// Lowers `tones` after each kick and lets it recover: the pumping of a side-chained mix.
-void duck_under_kicks(std::span<float> tones, std::span<const std::int64_t> kicks) {
+// The kick's letter at `step` of a bar of this feel, '.' where it does not play: a fill
+// keeps only the kicks on its beats.
+char kick_letter(const Band& band, const BarFeel& feel, int step) {
+  if (feel.kick_on_one_only) return step == 0 ? 'x' : '.';
+  if (in_fill(band, feel, step) && step % band.arrangement.steps_per_beat != 0) return '.';
+  return feel.patterns->kick[static_cast<std::size_t>(step)];
+}
+
+// The drums of one step of a bar.
+void play_drum_step(Band& band, const BarFeel& feel, int step, std::int64_t at) {
+  if (feel.drums <= 0.0) return;
+  const Patterns& p = *feel.patterns;
+  const int spb = band.arrangement.steps_per_beat;
+  const int sub = step % spb;
+  const auto s = static_cast<std::size_t>(step);
+  const bool fill = in_fill(band, feel, step);
+  const Kit& kit = band.style.kit;
+
+  const char kick = kick_letter(band, feel, step);
+  // The kick keeps its weight in every section: the beat below never fades.
+  if (kick != '.') band.kicks.push_back({at, kKickGain * (kick == 'g' ? 0.6 : 1.0)});
+
+  if (feel.snare_roll) {
+    const double rise = 0.2 + 0.8 * step / static_cast<double>(band.bar_steps);
+    add_snare(band.drums, at, feel.drums * kSnareGain * rise, kit, band.random);
+  } else if (fill) {
+    const int fill_step = step - (band.arrangement.beats_per_bar - feel.fill_beats) * spb;
+    const double rise = 0.55 + 0.45 * fill_step / static_cast<double>(feel.fill_beats * spb);
+    if (fill_step % 2 == 0 || feel.fill_beats == 1) {
+      add_snare(band.drums, at, feel.drums * kSnareGain * rise, kit, band.random);
+    } else {
+      const std::size_t tom = static_cast<std::size_t>(fill_step / 2) % std::size(kFillTomsHz);
+      add_tom(band.drums, at, kFillTomsHz[tom], feel.drums * kTomGain * rise, band.random);
+    }
+  } else if (feel.snare && p.snare[s] != '.') {
+    const double level = p.snare[s] == 'g'   ? kGhostGain
+                         : p.snare[s] == 'o' ? 1.2 * kSnareGain
+                                             : kSnareGain;
+    add_snare(band.drums, at, feel.drums * level, kit, band.random);
+  }
+
+  if (feel.hats && !fill && p.hat[s] != '.') {
+    if (p.hat[s] == 'o') {
+      add_hat(band.drums, at, feel.drums * kOpenHatGain, true, kit, band.random);
+    } else {
+      const double accent = sub == 0 ? 1.3 : p.hat[s] == 'g' ? 0.6 : 1.0;
+      add_hat(band.drums, at, feel.drums * kHatGain * accent, false, kit, band.random);
+    }
+  }
+  if (feel.percussion && p.perc[s] != '.') {
+    add_percussion(band.drums, at, band.style.percussion, feel.drums * kPercussionGain,
+                   p.perc[s] == 'o' || sub == 0, band.random);
+  }
+  if (feel.crash && step == 0) add_crash(band.drums, at, feel.drums * kCrashGain, band.random);
+}
+
+// The bass note a pattern letter names over the chord at `position`.
+int bass_midi(const Band& band, char letter, long long position) {
+  const int tonic = tonic_from(band.style, kBassLowest);
+  const int root = band.root_at(position);
+  switch (letter) {
+    case 'f':
+      return degree_midi(band.style, tonic, root + 4);
+    case 'o':
+      return degree_midi(band.style, tonic, root) + 12;
+    case 'a': {
+      // The scale step below the root of the next bar's chord, leading into it.
+      const long long next_bar = (floor_div(position, band.bar_steps) + 1) * band.bar_steps;
+      return degree_midi(band.style, tonic, band.root_at(next_bar) - 1);
+    }
+    default:
+      return degree_midi(band.style, tonic, root);
+  }
+}
+
+// Steps the bass note at `step` lasts: through its holds, and through the rest after it
+// unless the kick marks the note that ends the rest; a note out of silence needs the kick
+// beside it, or it would blur the beat below.
+int bass_steps(std::string_view line, std::string_view kicks, int step) {
+  int end = step + held_steps(line, step);
+  int next = end;
+  const auto size = static_cast<int>(line.size());
+  while (next < size && line[static_cast<std::size_t>(next)] == '.') ++next;
+  if (next > end && next < size && kicks[static_cast<std::size_t>(next)] == '.') end = next;
+  return end - step;
+}
+
+void play_bass(Band& band, const BarFeel& feel, long long bar) {
+  if (feel.bass <= 0.0) return;
+  const std::string_view line = feel.held_bass ? std::string_view("r") : feel.patterns->bass;
+  std::string kicks(static_cast<std::size_t>(band.bar_steps), '.');
+  for (int step = 0; step < band.bar_steps; ++step)
+    kicks[static_cast<std::size_t>(step)] = kick_letter(band, feel, step);
+  for (int step = 0; step < static_cast<int>(line.size()); ++step) {
+    const char letter = line[static_cast<std::size_t>(step)];
+    if (letter == '-' || letter == '.') continue;
+    const long long position = bar * band.bar_steps + step;
+    // A held note lets go halfway through the bar, so the next downbeat comes out of a rest.
+    const int steps = feel.held_bass ? band.bar_steps / 2 : bass_steps(line, kicks, step);
+    const double start_s = band.time_of(position);
+    // A line running into the next bar breathes just before its downbeat, where the kick
+    // lands alone.
+    const bool into_downbeat = (position + steps) % band.bar_steps == 0;
+    const double end_s = std::min(
+        band.time_of(position + steps) - (into_downbeat ? kBassBreathS : 0.0), band.closing_s);
+    if (start_s < 0.0 || end_s <= start_s) continue;
+    const std::int64_t start = sample_at(start_s);
+    // Legato: each note fades out under the next, so only the kick marks the beat below.
+    add_bass_note(band.bass, start, sample_at(end_s) - start + kBassOverlapSamples,
+                  midi_frequency_hz(bass_midi(band, letter, position)), feel.bass * kBassGain,
+                  band.style.bass);
+  }
+}
+
+// The chord on `root` as the harmony voices it; fuller in the choruses.
+std::vector<double> chord_voicing(const SongStyle& style, int root, bool full) {
+  const int tonic = tonic_from(style, kHarmonyLowest);
+  std::vector<double> hz;
+  for (const int degree : {root, root + 2, root + 4})
+    hz.push_back(midi_frequency_hz(degree_midi(style, tonic, degree)));
+  if (full) hz.push_back(midi_frequency_hz(degree_midi(style, tonic, root + 7)));
+  return hz;
+}
+
+void add_harmony(Band& band, double start_s, double end_s, std::span<const double> hz,
+                 double gain) {
+  const auto release = static_cast<std::int64_t>(kChordReleaseS * kTrackRateHz);
+  const std::int64_t start = sample_at(start_s);
+  add_chord(band.harmony, start, sample_at(end_s) - start + release, release, hz, gain,
+            band.style.harmony);
+}
+
+void play_harmony(Band& band, const BarFeel& feel, long long bar) {
+  const std::string_view line = feel.held_chords ? std::string_view("x") : feel.patterns->harmony;
+  const bool full = feel.patterns == &band.style.chorus;
+  int arpeggio = 0;
+  for (int step = 0; step < static_cast<int>(line.size()); ++step) {
+    const char letter = line[static_cast<std::size_t>(step)];
+    if (letter == '-' || letter == '.') continue;
+    const long long position = bar * band.bar_steps + step;
+    const int steps = feel.held_chords ? band.bar_steps : held_steps(line, step);
+    const double start_s = band.time_of(position);
+    const double end_s = std::min(band.time_of(position + steps), band.closing_s);
+    if (start_s < 0.0 || end_s <= start_s) continue;
+    const std::vector<double> chord = chord_voicing(band.style, band.root_at(position), true);
+    if (letter == 'a') {
+      // Up the chord and back: root, third, fifth, octave, fifth, third ...
+      constexpr std::size_t kOrder[] = {0, 1, 2, 3, 2, 1};
+      const double hz = chord[kOrder[static_cast<std::size_t>(arpeggio++) % std::size(kOrder)]];
+      add_harmony(band, start_s, end_s, std::span(&hz, 1), feel.harmony * kHarmonyGain * 1.3);
+    } else {
+      const std::vector<double> voiced = chord_voicing(band.style, band.root_at(position), full);
+      add_harmony(band, start_s, end_s, voiced, feel.harmony * kHarmonyGain);
+    }
+  }
+}
+
+// The moment before the first downbeat: a cymbal swelling into it, so the song opens with
+// sound at once however late its grid begins.
+void add_swell(Band& band, double until_s) {
+  const std::int64_t length = sample_at(until_s);
+  if (length <= kTrackRateHz / 100) return;
+  std::vector<float> crash(static_cast<std::size_t>(length));
+  add_crash(crash, 0, 1.0, band.random);
+  const std::int64_t fade_in = std::min<std::int64_t>(length / 2, kTrackRateHz / 30);
+  for (std::int64_t i = 0; i < length; ++i) {
+    double gain = kSwellGain;
+    if (i < fade_in) gain *= static_cast<double>(i) / static_cast<double>(fade_in);
+    band.drums[static_cast<std::size_t>(i)] +=
+        static_cast<float>(gain * crash[static_cast<std::size_t>(length - 1 - i)]);
+  }
+}
+
+// The closing hit on the last note: the whole band at once, ringing out.
+void add_ending(Band& band, int last_tick) {
+  const std::int64_t at = sample_at(band.closing_s);
+  const Kit& kit = band.style.kit;
+  band.kicks.push_back({at, kKickGain});
+  add_snare(band.drums, at, kSnareGain, kit, band.random);
+  add_crash(band.drums, at, kCrashGain * 1.5, band.random);
+  const auto ring = static_cast<std::int64_t>(kRingOutS * kTrackRateHz);
+  const long long position =
+      std::llround(static_cast<double>(last_tick - band.arrangement.grid_offset_ticks) /
+                   band.arrangement.ticks_per_step);
+  const int tonic = tonic_from(band.style, kBassLowest);
+  add_bass_note(band.bass, at, ring,
+                midi_frequency_hz(degree_midi(band.style, tonic, band.root_at(position))),
+                kBassGain, band.style.bass);
+  const std::vector<double> chord = chord_voicing(band.style, band.root_at(position), true);
+  add_chord(band.harmony, at, ring, ring / 2, chord, kHarmonyGain * 1.2, band.style.harmony);
+}
+
+// One kick drum: each kick stops the ring of the one before, keeping the low end tight.
+void play_kicks(Band& band) {
+  for (std::size_t k = 0; k < band.kicks.size(); ++k) {
+    const double length_s =
+        k + 1 < band.kicks.size()
+            ? static_cast<double>(band.kicks[k + 1].at - band.kicks[k].at) / kTrackRateHz
+            : kKickLongestS;
+    add_kick(band.kick, band.kicks[k].at, length_s, band.kicks[k].gain, band.style.kit,
+             band.random);
+  }
+}
+
+// Lowers `tones` from just before each kick and lets it recover: the pumping of a
+// side-chained mix that sees the kick coming, so the kick starts from a clear low end.
+void duck_under_kicks(std::span<float> tones, std::span<const Kick> kicks, double recovery_s) {
   const auto size = static_cast<std::int64_t>(tones.size());
+  const auto lead = static_cast<std::int64_t>(kDuckLeadS * kTrackRateHz);
   for (std::size_t k = 0; k < kicks.size(); ++k) {
-    const std::int64_t end = k + 1 < kicks.size() ? kicks[k + 1] : size;
-    for (std::int64_t i = std::max<std::int64_t>(0, kicks[k]); i < std::min(end, size); ++i) {
-      const double t = static_cast<double>(i - kicks[k]) / kTrackRateHz;
-      const double duck =
-          kDuckDepth * (1.0 - std::exp(-t / kDuckAttackS)) * std::exp(-t / kDuckRecoveryS);
+    const std::int64_t from = kicks[k].at - lead;
+    const std::int64_t end = k + 1 < kicks.size() ? kicks[k + 1].at - lead : size;
+    for (std::int64_t i = std::max<std::int64_t>(0, from); i < std::min(end, size); ++i) {
+      const double t = static_cast<double>(i - from) / kTrackRateHz;
+      const double duck = kDuckDepth * kicks[k].gain * (1.0 - std::exp(-t / kDuckAttackS)) *
+                          std::exp(-t / recovery_s);
       tones[static_cast<std::size_t>(i)] *= static_cast<float>(1.0 - duck);
     }
   }
 }
 
-// The bass of one grid position: longer notes when calm, driving eighths when busy.
-void add_bass(std::span<float> track, const Layout& layout, long long position, int level, int beat,
-              int sub, const SongStyle& style) {
-  if (level < 1) return;
-  const int spb = layout.arrangement->steps_per_beat;
-  const int half = std::max(1, spb / 2);
-  int length_steps = 0;
-  int note = bass_note(chord_at_tick(style, *layout.arrangement, layout.tick_of(position)));
-  if (level == 1 && sub == 0 && beat % 2 == 0) {
-    length_steps = 2 * spb;
-  } else if (level == 2 && sub == 0) {
-    length_steps = spb;
-    if (beat == 2) note += 7;  // root and fifth
-  } else if (level == 3 && sub % half == 0) {
-    length_steps = half;
-    if (sub != 0) note += 12;  // octave on the off-beats
-  }
-  if (length_steps == 0) return;
-  const double start_s = layout.time_of(position);
-  const double end_s = std::min(layout.time_of(position + length_steps), layout.closing_s);
-  const std::int64_t start = sample_at(start_s);
-  // Legato: each note fades out under the next one, so only the kick marks the beat below.
-  const std::int64_t length = sample_at(end_s) - start + kBassOverlapSamples;
-  if (length > kBassOverlapSamples)
-    add_bass_note(track, start, length, midi_frequency_hz(note), kBassGain);
-}
-
-// The closing hit on the last note, all but its kick, ringing out.
-void add_ending(std::span<float> drums, std::span<float> tones, const Layout& layout,
-                const SongStyle& style, int last_tick, Random& random) {
-  const std::int64_t at = sample_at(layout.closing_s);
-  const Chord chord = chord_at_tick(style, *layout.arrangement, last_tick);
-  add_snare(drums, at, kSnareGain, random);
-  add_crash(drums, at, kCrashGain * 1.4, random);
-  const auto ring = static_cast<std::int64_t>(kRingOutS * kTrackRateHz);
-  add_bass_note(tones, at, ring, midi_frequency_hz(bass_note(chord)), kBassGain);
-  const auto pad = pad_frequencies(chord);
-  add_pad_chord(tones, at, ring, ring / 2, pad, kPadGain * 1.3);
-}
-
 // Fades the ring-out of the closing hit to silence, well before the end of the track.
-void fade_out(std::span<float> track, const Layout& layout) {
+void fade_out(std::span<float> track, double closing_s) {
   const double track_s = static_cast<double>(track.size()) / kTrackRateHz;
-  const double silent_s = std::min(layout.closing_s + kRingOutS, track_s - kQuietTailS);
+  const double silent_s = std::min(closing_s + kRingOutS, track_s - kQuietTailS);
   const std::int64_t fade_start = sample_at(silent_s - kFadeS);
   const std::int64_t silent = sample_at(silent_s);
   for (std::int64_t i = std::max<std::int64_t>(0, fade_start);
@@ -221,83 +351,71 @@ void fade_out(std::span<float> track, const Layout& layout) {
 }  // namespace
 
 std::vector<float> render_backing_track(int song) {
-  const SongInfo info = song_info(song).value();
   const Arrangement& arrangement = arrangement_of(song);
   const SongStyle& style = style_of(song);
   const std::span<const ChartEntry> chart = chart_of(song);
   const auto samples = static_cast<std::size_t>(length_samples(arrangement.track_length_us));
-  std::vector<float> drums(samples), tones(samples);
-  std::vector<std::int64_t> kicks;
-
+  const SongInfo info = song_info(song).value();
   int first_tick = chart.front().tick, last_tick = chart.front().tick;
   for (const ChartEntry& entry : chart) {
     first_tick = std::min(first_tick, entry.tick);
     last_tick = std::max(last_tick, entry.tick);
   }
-  Layout layout{info,
-                &arrangement,
-                arrangement.steps_per_beat * arrangement.beats_per_bar,
-                0,
-                0,
-                hit_time_s(info, last_tick)};
-  layout.first_note_bar = layout.bar_of(first_tick);
-  layout.start_bar = layout.first_note_bar;
-  while (layout.time_of((layout.start_bar - 1) * layout.bar_steps) >= 0.0) --layout.start_bar;
-  const std::map<long long, int> levels = bar_levels(layout, chart);
-  const auto level_of = [&](long long bar) {
-    const auto it = levels.find(bar);
-    return it == levels.end() ? 2 : it->second;
-  };
+  Band band{info,
+            arrangement,
+            style,
+            arrangement.steps_per_beat * arrangement.beats_per_bar,
+            0,
+            hit_time_s(info, last_tick),
+            Random(0x6261'636b'696eull + static_cast<std::uint64_t>(song)),
+            std::vector<float>(samples),
+            std::vector<float>(samples),
+            std::vector<float>(samples),
+            std::vector<float>(samples),
+            {}};
+  check_lengths(style.verse, band.bar_steps, style.name);
+  check_lengths(style.chorus, band.bar_steps, style.name);
+  band.first_note_bar = band.bar_of(first_tick);
+  // The first bar played is the earliest whose downbeat is heard after time zero.
+  long long start_bar = band.first_note_bar;
+  while (band.time_of((start_bar - 1) * band.bar_steps) >= 0.0) --start_bar;
+  add_swell(band, band.time_of(start_bar * band.bar_steps));
 
-  Random random(0x6261'636b'696eull + static_cast<std::uint64_t>(song));
   const double step_s = arrangement.ticks_per_step / info.desired_fps;
-  const int spb = arrangement.steps_per_beat;
-  // The regular groove stops half a step before the closing hit, which takes its place.
-  for (long long position = layout.start_bar * layout.bar_steps;
-       layout.time_of(position) < layout.closing_s - 0.5 * step_s; ++position) {
-    const long long bar = floor_div(position, layout.bar_steps);
-    const int in_bar = static_cast<int>(position - bar * layout.bar_steps);
-    const int beat = in_bar / spb;
-    const int sub = in_bar % spb;
-    const int level = level_of(bar);
-    const std::int64_t at = sample_at(layout.time_of(position));
-
-    if (add_drums(drums, at, layout, style.groove, level, bar, beat, sub, random))
-      kicks.push_back(at);
-    const bool phrase_start =
-        in_bar == 0 && bar >= layout.first_note_bar && (bar - layout.first_note_bar) % 2 == 0;
-    if ((in_bar == 0 && bar == layout.first_note_bar) ||
-        (phrase_start && level == 3 && level_of(bar - 1) < 3)) {
-      add_crash(drums, at, kCrashGain, random);
+  const long long last_bar = band.bar_of(last_tick);
+  for (long long bar = start_bar; bar <= last_bar; ++bar) {
+    const BarFeel feel = bar_feel(style, arrangement.sections, bar, band.first_note_bar);
+    for (int step = 0; step < band.bar_steps; ++step) {
+      const double t = band.time_of(bar * band.bar_steps + step);
+      // The groove stops half a step before the closing hit, which takes its place.
+      if (t >= band.closing_s - 0.5 * step_s) break;
+      play_drum_step(band, feel, step, sample_at(t));
     }
-    add_bass(tones, layout, position, level, beat, sub, style);
+    play_bass(band, feel, bar);
+    play_harmony(band, feel, bar);
+  }
+  add_ending(band, last_tick);
+  play_kicks(band);
 
-    if (in_bar == 0 && (floor_div(bar, style.bars_per_chord) * style.bars_per_chord == bar ||
-                        bar == layout.start_bar)) {
-      const long long next_change =
-          (floor_div(bar, style.bars_per_chord) + 1) * style.bars_per_chord;
-      const double end_s =
-          std::min(layout.time_of(next_change * layout.bar_steps), layout.closing_s);
-      const auto release = static_cast<std::int64_t>(0.2 * kTrackRateHz);
-      const auto pad = pad_frequencies(chord_at_tick(style, arrangement, layout.tick_of(position)));
-      add_pad_chord(tones, at, sample_at(end_s) - at + release, release, pad,
-                    level >= 2 ? kPadGain * 0.8 : kPadGain);
-    }
+  std::vector<float> tones(samples);
+  for (std::size_t i = 0; i < samples; ++i) tones[i] = band.bass[i] + band.harmony[i];
+  // The tones stay down while the kick rings, so the two never beat against each other.
+  duck_under_kicks(tones, band.kicks, std::max(kDuckRecoveryS, style.kit.kick_decay_s));
+  // The room takes no lows: the kick stays dry, and the echoes of toms and bass notes would
+  // blur the beat below.
+  std::vector<float> send(samples);
+  StateVariableFilter send_low_cut(kSendLowCutHz, 0.7071);
+  for (std::size_t i = 0; i < samples; ++i) {
+    send[i] = static_cast<float>(style.reverb_send *
+                                 send_low_cut.process(band.harmony[i] + 0.5 * band.drums[i]).high);
   }
-  add_ending(drums, tones, layout, style, last_tick, random);
-  kicks.push_back(sample_at(layout.closing_s));  // the closing hit's kick
-  // One kick drum: each kick stops the ring of the one before, keeping the low end tight.
-  for (std::size_t k = 0; k < kicks.size(); ++k) {
-    const double length_s = k + 1 < kicks.size()
-                                ? static_cast<double>(kicks[k + 1] - kicks[k]) / kTrackRateHz
-                                : kKickLengthS;
-    add_kick(drums, kicks[k], length_s, kKickGain, random);
-  }
-  duck_under_kicks(tones, kicks);
-  for (std::size_t i = 0; i < samples; ++i) drums[i] += tones[i];
-  fade_out(drums, layout);
-  scale_to_peak(drums, kTrackPeak);
-  return drums;
+  std::vector<float> mix(samples);
+  for (std::size_t i = 0; i < samples; ++i) mix[i] = band.kick[i] + band.drums[i] + tones[i];
+  add_reverb(send, mix, style.room_size, 1.0);
+  cut_below(mix, kLowCutHz);
+  shape_tone(mix, style.tone);
+  fade_out(mix, band.closing_s);
+  return mix;
 }
 
 }  // namespace trastes

@@ -16,6 +16,12 @@ Image paint_image(int number) {
       return painters::close_button();
     case 14:
       return painters::retry_button();
+    case 15:
+      return painters::first_menu_background();
+    case 16:
+      return painters::second_menu_background();
+    case 17:
+      return painters::results_background();
     default:
       throw std::out_of_range("no image " + std::to_string(number) + " is generated");
   }

@@ -6,8 +6,10 @@
 
 namespace trastes {
 
-/// The image numbers that the build generates: the song tiles 1 to 10, then the buttons.
-inline constexpr std::array<int, 14> kImageNumbers{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+/// The image numbers that the build generates: the song tiles 1 to 10, the buttons, then the
+/// screens' backgrounds.
+inline constexpr std::array<int, 17> kImageNumbers{1,  2,  3,  4,  5,  6,  7,  8, 9,
+                                                   10, 11, 12, 13, 14, 15, 16, 17};
 
 /// Paints image `number` (one of kImageNumbers); std::out_of_range for any other.
 Image paint_image(int number);
@@ -31,5 +33,14 @@ Image close_button();
 
 /// Image 14: the round button that plays the song again, with a circular arrow on it.
 Image retry_button();
+
+/// Image 15: the first menu's background, a stage under beams with the game's name in neon.
+Image first_menu_background();
+
+/// Image 16: the second menu's background, the stage in cooler light.
+Image second_menu_background();
+
+/// Image 17: the results screen's background, a warm spot on the score.
+Image results_background();
 
 }  // namespace trastes::painters

@@ -11,14 +11,13 @@
 namespace trastes {
 namespace {
 
-constexpr double kRingTimeS = 1.6;          // time for the fundamental to fall by 60 dB
 constexpr double kPickPosition = 0.18;      // where along the string it is picked
 constexpr std::size_t kHistorySize = 4096;  // power of two; holds periods down to 12 Hz
 
 }  // namespace
 
 void add_pluck(std::span<float> track, std::int64_t start_sample, std::int64_t length_samples,
-               double frequency_hz, double gain, Random& random) {
+               double frequency_hz, double gain, const PluckTone& tone, Random& random) {
   const auto size = static_cast<std::int64_t>(track.size());
   if (start_sample < 0 || start_sample >= size || length_samples <= 0) return;
   const std::int64_t count = std::min(size - start_sample, length_samples);
@@ -27,14 +26,14 @@ void add_pluck(std::span<float> track, std::int64_t start_sample, std::int64_t l
   // The excitation: one period of low-passed noise, with the comb of a pick position.
   const auto excitation_length = static_cast<std::size_t>(std::lround(period));
   std::vector<double> excitation(excitation_length);
-  OnePoleLowPass brightness(6000.0);
+  OnePoleLowPass brightness(tone.brightness_hz);
   for (auto& value : excitation) value = brightness.process(random.signed_unit());
   const auto pick = static_cast<std::size_t>(std::lround(kPickPosition * period));
   for (std::size_t i = excitation_length; i-- > pick;) excitation[i] -= excitation[i - pick];
 
   // The loop: delay of (period - 0.5) samples, then the two-point average (half a sample).
   const double delay = period - 0.5;
-  const double loss = std::pow(10.0, -3.0 / (frequency_hz * kRingTimeS));
+  const double loss = std::pow(10.0, -3.0 / (frequency_hz * tone.ring_s));
   std::array<double, kHistorySize> history{};
   const auto read = [&](std::int64_t n, double back) {
     const double at = static_cast<double>(n) - back;

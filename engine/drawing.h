@@ -56,6 +56,7 @@ class Drawing final : public Renderer {
   void draw_image(int image, double x, double y, double xs, double ys, Rgb tint) override {
     backend_.draw_image(image, x, y, xs, ys, tint);
   }
+  void draw_background_image(int image) override { backend_.draw_background_image(image); }
 
  private:
   Renderer& backend_;

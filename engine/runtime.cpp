@@ -176,6 +176,7 @@ void Runtime::enter(std::size_t screen) {
   current_ = screen;
   frame_rate_ = screens_[screen].frame_rate;
   background_ = kBlack;
+  background_image_.reset();
   screens_[screen].enter(*context_);
   if (screen_hook_) screen_hook_(screens_[screen].name);
   // A screen-start handler that asks for another screen leaves this one at once.
@@ -270,6 +271,7 @@ bool Runtime::contact_phase() {
 
 void Runtime::draw_phase() {
   context_->draw.begin_frame(background_);
+  if (background_image_) context_->draw.draw_background_image(*background_image_);
   const std::size_t count = objects_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Object& o = *objects_[i];

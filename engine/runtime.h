@@ -102,6 +102,9 @@ class Runtime {
   void set_frame_rate(int frames_per_second) { frame_rate_ = frames_per_second; }
   Rgb background() const { return background_; }
   void set_background(Rgb colour) { background_ = colour; }
+  /// The screen's background art, an image asset drawn over the background colour before the
+  /// objects draw; none again at each screen's entry, as the colour is black again.
+  void set_background_image(std::optional<int> image) { background_image_ = image; }
 
   // Input and time.
   const TouchRecord& touches() const { return touches_; }
@@ -149,6 +152,7 @@ class Runtime {
   std::int64_t frame_ = 0;
   int frame_rate_ = 30;
   Rgb background_ = kBlack;
+  std::optional<int> background_image_;
   bool double_tap_as_click_ = true;
 };
 

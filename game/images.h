@@ -16,5 +16,9 @@ inline constexpr ImageAsset kArrowImage{11, 80, 120};   ///< points right; mirro
 inline constexpr ImageAsset kMenuImage{12, 120, 120};   ///< back to the first menu
 inline constexpr ImageAsset kCloseImage{13, 60, 60};    ///< closes the game
 inline constexpr ImageAsset kRetryImage{14, 120, 120};  ///< plays the song again
+// The screens' backgrounds, each covering the whole plane.
+inline constexpr ImageAsset kFirstMenuBackground{15, 480, 864};
+inline constexpr ImageAsset kSecondMenuBackground{16, 480, 864};
+inline constexpr ImageAsset kResultsBackground{17, 480, 864};
 
 }  // namespace trastes

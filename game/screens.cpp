@@ -4,6 +4,7 @@
 #include "engine/context.h"
 #include "game/atras.h"
 #include "game/globals.h"
+#include "game/images.h"
 #include "game/menu_reset.h"
 #include "game/navigation.h"
 #include "platform/renderer.h"
@@ -20,13 +21,15 @@ constexpr double kTileX = 240;
 constexpr double kFirstTileY = 165;
 constexpr double kTileSpacing = 160;
 
-// A menu: its tag and resets on entry, the back key, five tiles, an arrow to the other menu and
-// the close button.
+// A menu: its tag and resets on entry, its background, the back key, five tiles, an arrow to the
+// other menu and the close button.
 template <class Arrow, class... Tiles>
-void enter_menu(Context& ctx, const char* tag, double arrow_x, bool starts_ads) {
+void enter_menu(Context& ctx, const char* tag, ImageAsset background, double arrow_x,
+                bool starts_ads) {
   ctx.g.Room = tag;
   menu_reset(ctx.g);
   Runtime& rt = ctx.rt;
+  rt.set_background_image(background.number);
   // The ad network starts with the game's first screen, before the banner is added.
   if (starts_ads) rt.create<Control_Ini>(0, 0);
   rt.create<Atras>(0, 0);
@@ -38,19 +41,20 @@ void enter_menu(Context& ctx, const char* tag, double arrow_x, bool starts_ads) 
 }
 
 void enter_first_menu(Context& ctx) {
-  enter_menu<FlechaDerecha, Miniatura, Miniatura2, Miniatura3, Miniatura4, Miniatura5>(ctx, "Menu1",
-                                                                                       425, true);
+  enter_menu<FlechaDerecha, Miniatura, Miniatura2, Miniatura3, Miniatura4, Miniatura5>(
+      ctx, "Menu1", kFirstMenuBackground, 425, true);
 }
 
 void enter_second_menu(Context& ctx) {
   enter_menu<FlechaIzquierda, Miniatura6, Miniatura7, Miniatura8, Miniatura9, Miniatura10>(
-      ctx, "Menu2", 55, false);
+      ctx, "Menu2", kSecondMenuBackground, 55, false);
 }
 
 void enter_results(Context& ctx) {
   ctx.draw.set_alpha(1);
   ctx.g.Room = "Resumen";
   Runtime& rt = ctx.rt;
+  rt.set_background_image(kResultsBackground.number);
   rt.create<Atras>(0, 0);
   // Three digits of 35 pixels, centred.
   rt.create<Puntos>(240 - 52.5, 250);

@@ -68,6 +68,9 @@ class Renderer {
   /// An image asset at (x, y), scaled (a negative x scale mirrors it), tinted.
   virtual void draw_image(int image, double x, double y, double x_scale, double y_scale,
                           Rgb tint) = 0;
+  /// A screen's background art: image asset `image` stretched over the whole plane, its edge
+  /// pixels carried on to the display's edges, opaque and untinted, under what follows.
+  virtual void draw_background_image(int image) = 0;
 };
 
 }  // namespace trastes

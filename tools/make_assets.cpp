@@ -1,7 +1,7 @@
 // make_assets OUT_DIR [--font FILE]: writes the game's default assets into OUT_DIR:
 //   sounds/N.ogg    N = 0..19, the backing and guitar tracks of the ten songs
 //   textures/N.png  N = 0..10 and 14, the surfaces of the game scene
-//   images/N.png    N = 1..14, the song tiles and the buttons of the menus and results
+//   images/N.png    N = 1..17, the song tiles, the buttons, and the menus' and results' backgrounds
 //   fonts/font0.ttf a copy of FILE (by default the font the build was configured with)
 // Exits 0 when every file was written, 1 (with one line per failure) otherwise, 2 on bad usage.
 #include <algorithm>
@@ -17,10 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "content/backing_track.h"
-#include "content/guitar_track.h"
 #include "content/menu_images.h"
 #include "content/ogg_writer.h"
+#include "content/song_tracks.h"
 #include "content/textures.h"
 #include "content/track_timing.h"
 #include "songs/chart.h"
@@ -36,7 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kSoundCount = 20;
-constexpr float kTrackQuality = 0.3f;
+constexpr float kTrackQuality = 0.4f;
 
 struct Task {
   std::string name;  // the file it writes, for messages
@@ -44,26 +43,30 @@ struct Task {
   std::function<void()> run;
 };
 
-// One task per track: the sound number of each, from the song table.
+// One task per song, writing both its tracks: they are mastered together. The sound
+// numbers come from the song table.
 void add_sound_tasks(const fs::path& sounds, std::vector<Task>& tasks) {
   std::vector<bool> seen(kSoundCount, false);
   for (int song = 1; song <= kSongCount; ++song) {
     const SongInfo info = song_info(song).value();
     const double length_s = static_cast<double>(arrangement_of(song).track_length_us) / 1e6;
-    for (const bool guitar : {false, true}) {
-      const int sound = guitar ? info.guitar_sound : info.backing_sound;
+    for (const int sound : {info.backing_sound, info.guitar_sound}) {
       if (sound < 0 || sound >= kSoundCount || seen[static_cast<std::size_t>(sound)]) {
         throw std::logic_error("the song table gives song " + std::to_string(song) + " sound " +
                                std::to_string(sound) + ", out of range or taken");
       }
       seen[static_cast<std::size_t>(sound)] = true;
-      const fs::path path = sounds / (std::to_string(sound) + ".ogg");
-      tasks.push_back({path.string(), length_s, [song, guitar, sound, path] {
-                         const std::vector<float> track =
-                             guitar ? render_guitar_track(song) : render_backing_track(song);
-                         write_ogg_vorbis(path, track, kTrackRateHz, kTrackQuality, sound + 1);
-                       }});
     }
+    const fs::path backing = sounds / (std::to_string(info.backing_sound) + ".ogg");
+    const fs::path guitar = sounds / (std::to_string(info.guitar_sound) + ".ogg");
+    tasks.push_back({backing.string() + " and " + guitar.string(), 2.0 * length_s,
+                     [song, info, backing, guitar] {
+                       const SongTracks tracks = render_song_tracks(song);
+                       write_ogg_vorbis(backing, tracks.backing, kTrackRateHz, kTrackQuality,
+                                        info.backing_sound + 1);
+                       write_ogg_vorbis(guitar, tracks.guitar, kTrackRateHz, kTrackQuality,
+                                        info.guitar_sound + 1);
+                     }});
   }
   if (std::find(seen.begin(), seen.end(), false) != seen.end()) {
     throw std::logic_error("the song table leaves a sound number between 0 and 19 unused");

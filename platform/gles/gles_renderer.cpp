@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
+
+#include "platform/side_by_side.h"
 
 namespace trastes {
 namespace {
@@ -16,6 +20,14 @@ constexpr int kLastTexture = 14;
 constexpr const char* kDefaultFont = "font0";
 // The plane's depth range when it is drawn flat: larger z lies nearer the viewer.
 constexpr float kPlaneDepth = 4000;
+// EXT_texture_filter_anisotropic (in WebGL 2 and most GL ES drivers, in neither core).
+constexpr GLenum kTextureMaxAnisotropy = 0x84FE;
+constexpr GLenum kMaxTextureMaxAnisotropy = 0x84FF;
+// Sharp enough for the neck seen at a grazing angle down its length.
+constexpr float kWantedAnisotropy = 8;
+// The textures seen at grazing angles, along the neck: the rails, the fret bars and the neck.
+// The others face the camera, where the filtering would cost without showing.
+constexpr std::array kGrazingTextures = {0, 7, 8};
 
 glm::vec3 to_vec3(Vec3 v) {
   return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
@@ -40,6 +52,35 @@ glm::mat4 place(glm::vec3 corner, glm::vec3 size) {
   return glm::scale(glm::translate(glm::mat4(1.0f), corner), size);
 }
 
+// True on Mesa's rasterizers that run on the CPU. Anisotropic filtering there costs about ten
+// milliseconds a frame for the neck alone, a third of the game screen's frame, against next to
+// nothing on a GPU.
+bool software_rasterizer() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string_view renderer = name ? name : "";
+  for (const std::string_view software : {"llvmpipe", "softpipe"}) {
+    if (renderer.find(software) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// The anisotropy the grazing textures are filtered with: 1 where the GL lacks the extension or
+// draws in software.
+float best_anisotropy() {
+  if (software_rasterizer()) return 1;
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
+    if (name && std::string_view(name).ends_with("texture_filter_anisotropic")) {
+      GLfloat most = 1;
+      glGetFloatv(kMaxTextureMaxAnisotropy, &most);
+      return std::clamp(most, 1.0f, kWantedAnisotropy);
+    }
+  }
+  return 1;
+}
+
 }  // namespace
 
 GlesRenderer::GlesRenderer(std::filesystem::path assets_dir)
@@ -48,14 +89,28 @@ GlesRenderer::GlesRenderer(std::filesystem::path assets_dir)
       box_(unit_box()),
       floor_(unit_floor()),
       square_(unit_square()),
-      white_(RgbaImage{1, 1, {255, 255, 255, 255}}, TextureWrap::kRepeat) {
+      white_(RgbaImage{1, 1, {255, 255, 255, 255}}, TextureWrap::kRepeat),
+      anisotropy_(best_anisotropy()) {
+  // Decoded side by side to keep start-up short, uploaded here, on the GL context's thread.
   const std::filesystem::path folder = assets_ / "textures";
+  std::vector<std::pair<int, std::future<RgbaImage>>> decoding;
   for (int n = 0; n <= kLastTexture; ++n) {
     const std::filesystem::path file = numbered(folder, n);
     const bool required =
         std::find(kRequiredTextures.begin(), kRequiredTextures.end(), n) != kRequiredTextures.end();
     if (required || std::filesystem::exists(file)) {
-      textures_.emplace(n, load_png_texture(file, TextureWrap::kRepeat));
+      decoding.emplace_back(n, std::async(kSideBySide, decode_png, file));
+    }
+  }
+  for (auto& [n, image] : decoding) {
+    textures_.emplace(n, GlTexture(image.get(), TextureWrap::kRepeat));
+  }
+  // Without it the grain of the grazing textures blurs into the mipmaps' average far down the
+  // neck, and shimmers as the fret bars move.
+  if (anisotropy_ > 1) {
+    for (const int n : kGrazingTextures) {
+      glBindTexture(GL_TEXTURE_2D, textures_.at(n).id());
+      glTexParameterf(GL_TEXTURE_2D, kTextureMaxAnisotropy, anisotropy_);
     }
   }
   set_font(kDefaultFont);
@@ -68,6 +123,8 @@ GlesRenderer::~GlesRenderer() = default;
 void GlesRenderer::set_display_size(DisplaySize size) {
   display_ = {std::max(1, size.width_px), std::max(1, size.height_px)};
   target_.resize(display_.width_px, display_.height_px);
+  display_projection_ = glm::ortho(0.0f, static_cast<float>(display_.width_px),
+                                   static_cast<float>(display_.height_px), 0.0f, -1.0f, 1.0f);
   update_camera();
 }
 
@@ -93,6 +150,7 @@ void GlesRenderer::begin_frame(Rgb background) {
   const auto width = static_cast<GLint>(std::lround(vp.x + vp.width)) - left;
   const auto height = static_cast<GLint>(std::lround(vp.y + vp.height)) - top;
   const GLint bottom = display_.height_px - (top + height);
+  plane_viewport_ = {left, bottom, width, height};
   glViewport(left, bottom, width, height);
   glScissor(left, bottom, width, height);
   glEnable(GL_SCISSOR_TEST);
@@ -159,13 +217,18 @@ void GlesRenderer::transform_rotate_x(double degrees) {
   transform_ = rotation * transform_;
 }
 
+glm::vec4 GlesRenderer::viewer() const {
+  if (&scene_projection() == &camera_projection_) return {to_vec3(camera_.eye), 1};
+  return {0, 0, 1, 0};  // the plane seen straight on, from in front
+}
+
 glm::vec4 GlesRenderer::drawing_colour() const { return glm::vec4(to_vec3(colour_), alpha_); }
 
 void GlesRenderer::draw_box(Vec3 a, Vec3 b, int texture, double h_repeat, double v_repeat) {
   const glm::vec3 size = to_vec3(b) - to_vec3(a);
   prepare({&scene_projection(), transform_ * place(to_vec3(a), size),
            glm::mat3(transform_) * stretched_normals(size), texture_id(texture),
-           glm::vec2(h_repeat, v_repeat), lighting_, drawing_colour()});
+           glm::vec2(h_repeat, v_repeat), lighting_, drawing_colour(), viewer()});
   // A box of no height is its top face alone: its bottom lies in the same place and would
   // otherwise fight it for the pixels.
   if (a.z == b.z) {
@@ -181,7 +244,7 @@ void GlesRenderer::draw_cylinder(Vec3 a, Vec3 b, int texture, double h_repeat, d
   const GpuMesh& mesh = cylinder_mesh(segments);
   prepare({&scene_projection(), transform_ * place(to_vec3(a), size),
            glm::mat3(transform_) * stretched_normals(size), texture_id(texture),
-           glm::vec2(h_repeat, v_repeat), lighting_, drawing_colour()});
+           glm::vec2(h_repeat, v_repeat), lighting_, drawing_colour(), viewer()});
   if (a.z == b.z) {
     mesh.draw_top();
   } else {
@@ -199,7 +262,7 @@ void GlesRenderer::draw_floor(Vec3 a, Vec3 b, int texture, double h_repeat, doub
   const glm::mat3 normals(glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), normal);
   prepare({&scene_projection(), transform_ * place(to_vec3(a), size),
            glm::mat3(transform_) * normals, texture_id(texture), glm::vec2(h_repeat, v_repeat),
-           lighting_, drawing_colour()});
+           lighting_, drawing_colour(), viewer()});
   floor_.draw();
 }
 
@@ -268,13 +331,11 @@ void GlesRenderer::begin_overlay() {
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
   glViewport(0, 0, display_.width_px, display_.height_px);
-  overlay_projection_ = glm::ortho(0.0f, static_cast<float>(display_.width_px),
-                                   static_cast<float>(display_.height_px), 0.0f, -1.0f, 1.0f);
 }
 
 void GlesRenderer::overlay_rectangle(double x, double y, double width, double height, Rgb colour,
                                      double alpha) {
-  prepare({&overlay_projection_,
+  prepare({&display_projection_,
            place({static_cast<float>(x), static_cast<float>(y), 0},
                  {static_cast<float>(width), static_cast<float>(height), 1}),
            glm::mat3(1.0f), white_.id(), glm::vec2(1, 1), false,
@@ -286,7 +347,7 @@ void GlesRenderer::overlay_text(double x, double y, double scale, std::string_vi
                                 Rgb colour) {
   layout_text(static_cast<float>(x), static_cast<float>(y), static_cast<float>(scale), text);
   if (text_vertices_.empty()) return;
-  prepare({&overlay_projection_, glm::mat4(1.0f), glm::mat3(1.0f), font_->texture.id(),
+  prepare({&display_projection_, glm::mat4(1.0f), glm::mat3(1.0f), font_->texture.id(),
            glm::vec2(1, 1), false, glm::vec4(to_vec3(colour), 1)});
   text_mesh_.draw(text_vertices_);
 }
@@ -328,8 +389,7 @@ void GlesRenderer::draw_rectangle(double x1, double y1, double x2, double y2, bo
   if (in_3d_) glEnable(GL_DEPTH_TEST);
 }
 
-void GlesRenderer::draw_image(int image, double x, double y, double x_scale, double y_scale,
-                              Rgb tint) {
+const GlTexture& GlesRenderer::image_texture(int image) {
   auto it = images_.find(image);
   if (it == images_.end()) {
     it = images_
@@ -337,12 +397,45 @@ void GlesRenderer::draw_image(int image, double x, double y, double x_scale, dou
                                               TextureWrap::kClampToEdge))
              .first;
   }
-  const GlTexture& texture = it->second;
+  return it->second;
+}
+
+void GlesRenderer::draw_image(int image, double x, double y, double x_scale, double y_scale,
+                              Rgb tint) {
+  const GlTexture& texture = image_texture(image);
   const glm::vec2 size(static_cast<float>(texture.width() * x_scale / kImagePixelsPerUnit),
                        static_cast<float>(texture.height() * y_scale / kImagePixelsPerUnit));
   const glm::vec2 corner = glm::vec2(static_cast<float>(x), static_cast<float>(y)) - size / 2.0f;
   if (in_3d_) glDisable(GL_DEPTH_TEST);
   draw_flat_quad(corner, size, texture.id(), glm::vec4(to_vec3(tint), alpha_));
+  if (in_3d_) glEnable(GL_DEPTH_TEST);
+}
+
+void GlesRenderer::draw_background_image(int image) {
+  const GlTexture& texture = image_texture(image);
+  // The plane's rectangle on the display takes the whole image; beyond it the texture's clamped
+  // edges reach the display's edges.
+  const Viewport vp = letterbox(display_);
+  const auto w = static_cast<float>(display_.width_px), h = static_cast<float>(display_.height_px);
+  const float u0 = static_cast<float>(-vp.x / vp.width), v0 = static_cast<float>(-vp.y / vp.height);
+  const float u1 = static_cast<float>((w - vp.x) / vp.width);
+  const float v1 = static_cast<float>((h - vp.y) / vp.height);
+  const Vertex corners[4] = {{{0, 0, 0}, {0, 0, 1}, {u0, v0}},
+                             {{w, 0, 0}, {0, 0, 1}, {u1, v0}},
+                             {{w, h, 0}, {0, 0, 1}, {u1, v1}},
+                             {{0, h, 0}, {0, 0, 1}, {u0, v1}}};
+  text_vertices_.clear();
+  for (const int i : {0, 1, 2, 0, 2, 3}) text_vertices_.push_back(corners[i]);
+
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glViewport(0, 0, display_.width_px, display_.height_px);
+  prepare({&display_projection_, glm::mat4(1.0f), glm::mat3(1.0f), texture.id(), glm::vec2(1, 1),
+           false, glm::vec4(1)});
+  text_mesh_.draw(text_vertices_);
+  const auto& [left, bottom, width, height] = plane_viewport_;
+  glViewport(left, bottom, width, height);
+  glEnable(GL_SCISSOR_TEST);
   if (in_3d_) glEnable(GL_DEPTH_TEST);
 }
 
@@ -354,6 +447,7 @@ GLuint GlesRenderer::texture_id(int number) {
              .emplace(number, load_png_texture(numbered(assets_ / "textures", number),
                                                TextureWrap::kRepeat))
              .first;
+    bound_texture_ = it->second.id();
   }
   return it->second.id();
 }
@@ -397,6 +491,10 @@ void GlesRenderer::prepare(const DrawInput& in) {
   glUniformMatrix4fv(shader.model, 1, GL_FALSE, glm::value_ptr(in.model));
   if (in.lit) {
     glUniformMatrix3fv(shader.normal_matrix, 1, GL_FALSE, glm::value_ptr(in.normal_matrix));
+    if (sent.eye != in.eye) {
+      glUniform4fv(shader.eye, 1, glm::value_ptr(in.eye));
+      sent.eye = in.eye;
+    }
   }
   if (sent.uv_scale != in.uv_scale) {
     glUniform2fv(shader.uv_scale, 1, glm::value_ptr(in.uv_scale));

@@ -93,6 +93,7 @@ class GlesRenderer final : public Renderer {
 
   void draw_rectangle(double x1, double y1, double x2, double y2, bool outline) override;
   void draw_image(int image, double x, double y, double x_scale, double y_scale, Rgb tint) override;
+  void draw_background_image(int image) override;
 
  private:
   struct PointLight {
@@ -115,6 +116,7 @@ class GlesRenderer final : public Renderer {
     glm::vec2 uv_scale;
     bool lit;
     glm::vec4 colour;
+    glm::vec4 eye{0, 0, 1, 0};  // see ShapeShader's u_eye
   };
 
   // The projection shapes and text use now: the camera's, or the plane's.
@@ -125,12 +127,16 @@ class GlesRenderer final : public Renderer {
   void layout_text(float x, float y, float scale, std::string_view text);
   void draw_flat_quad(glm::vec2 corner, glm::vec2 size, GLuint texture, glm::vec4 colour);
   GLuint texture_id(int number);
+  const GlTexture& image_texture(int image);
+  // Where the lit surfaces are seen from, as the shader takes it.
+  glm::vec4 viewer() const;
   const GpuMesh& cylinder_mesh(int segments);
   glm::vec4 drawing_colour() const;
   void update_camera();
 
   std::filesystem::path assets_;
   DisplaySize display_;
+  std::array<GLint, 4> plane_viewport_{};  // left, bottom, width, height of the plane's pixels
   RenderTarget target_;
   ShapeShader smooth_shader_{true};
   ShapeShader flat_shader_{false};
@@ -140,10 +146,13 @@ class GlesRenderer final : public Renderer {
   GpuMesh floor_;
   GpuMesh square_;
   std::map<int, GpuMesh> cylinders_;
+  // Text, and the background image's quad.
   StreamMesh text_mesh_;
   std::vector<Vertex> text_vertices_;
   GlTexture white_;
   std::map<int, GlTexture> textures_;
+  // The sharpest anisotropic filtering the scene's textures get (1: none offered).
+  float anisotropy_ = 1;
   std::map<int, GlTexture> images_;
   std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts_;
   Font* font_ = nullptr;
@@ -157,7 +166,7 @@ class GlesRenderer final : public Renderer {
   CameraView camera_;
   glm::mat4 camera_projection_{1.0f};
   glm::mat4 plane_projection_{1.0f};
-  glm::mat4 overlay_projection_{1.0f};  // display pixels, for the layers above the game
+  glm::mat4 display_projection_{1.0f};  // display pixels, top-left origin
   glm::mat4 transform_{1.0f};
   Rgb colour_ = kWhite;
   float alpha_ = 1;

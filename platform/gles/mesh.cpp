@@ -12,6 +12,11 @@ struct Corner {
   float x, y, z, u, v;
 };
 
+// How far a cap's normal leans out from the axis at its rim, in radians of the unit cylinder
+// (a flatter cylinder leans less, as its normals are stretched with it: a note's cap ends at
+// about 43 degrees).
+constexpr float kCapRimLean = 1.5f;
+
 // Adds a quad of four corners in order around its edge, all with `normal`.
 void add_quad(MeshData& mesh, const Corner (&corners)[4], const float (&normal)[3]) {
   const auto first = static_cast<std::uint16_t>(mesh.vertices.size());
@@ -59,15 +64,18 @@ MeshData unit_cylinder(int segments) {
   const auto angle = [segments](int i) {
     return 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments);
   };
-  // The caps: a centre and a ring each, the top first.
+  // The caps: a centre and a ring each, the top first. Their normals lean outwards towards the
+  // rim, so that a lit cap shades like a low dome, a cut gem, instead of one flat colour.
+  const float lean_out = std::sin(kCapRimLean), lean_up = std::cos(kCapRimLean);
   for (const float z : {1.0f, 0.0f}) {
     const float nz = z > 0 ? 1.0f : -1.0f;
     const auto centre = static_cast<std::uint16_t>(mesh.vertices.size());
     mesh.vertices.push_back({{0.5f, 0.5f, z}, {0, 0, nz}, {0.5f, 0.5f}});
     for (int i = 0; i < segments; ++i) {
       const float c = std::cos(angle(i)), s = std::sin(angle(i));
-      mesh.vertices.push_back(
-          {{0.5f + 0.5f * c, 0.5f + 0.5f * s, z}, {0, 0, nz}, {0.5f + 0.5f * c, 0.5f + 0.5f * s}});
+      mesh.vertices.push_back({{0.5f + 0.5f * c, 0.5f + 0.5f * s, z},
+                               {c * lean_out, s * lean_out, nz * lean_up},
+                               {0.5f + 0.5f * c, 0.5f + 0.5f * s}});
     }
     for (int i = 0; i < segments; ++i) {
       mesh.indices.push_back(centre);

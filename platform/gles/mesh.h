@@ -34,7 +34,8 @@ inline constexpr int kMaxSegments = 1024;
 /// The box [0,1]³; its top face (+z) comes first. Every face maps the whole texture.
 MeshData unit_box();
 /// The closed cylinder inside [0,1]³ with its axis along z; its top cap comes first. The texture
-/// wraps once around the side (v = 0 at the top) and maps onto each cap.
+/// wraps once around the side (v = 0 at the top) and maps onto each cap. The caps' normals lean
+/// outwards towards their rims, as a low dome's would.
 MeshData unit_cylinder(int segments);
 /// The quad (0,0,0)–(1,0,0)–(1,1,1)–(0,1,1): z rises with y. Its normal is (0,0,1): the renderer
 /// supplies the quad's real normal through the normal matrix.

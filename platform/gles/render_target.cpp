@@ -6,18 +6,41 @@
 #include <string>
 
 namespace trastes {
+namespace {
+
+void check_complete(int width, int height) {
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    throw std::runtime_error("cannot make a framebuffer of " + std::to_string(width) + " x " +
+                             std::to_string(height));
+  }
+}
+
+}  // namespace
 
 RenderTarget::RenderTarget(int width, int height)
     : width_(std::max(1, width)), height_(std::max(1, height)) {
-  glGenFramebuffers(1, &framebuffer_);
-  glGenRenderbuffers(1, &colour_);
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  samples_ = std::clamp(most, 1, kWantedSamples);
+  glGenFramebuffers(1, &resolved_framebuffer_);
+  glGenRenderbuffers(1, &resolved_colour_);
   glGenRenderbuffers(1, &depth_);
+  if (samples_ > 1) {
+    glGenFramebuffers(1, &draw_framebuffer_);
+    glGenRenderbuffers(1, &draw_colour_);
+  } else {
+    draw_framebuffer_ = resolved_framebuffer_;
+  }
   allocate();
 }
 
 RenderTarget::~RenderTarget() {
-  glDeleteFramebuffers(1, &framebuffer_);
-  glDeleteRenderbuffers(1, &colour_);
+  if (samples_ > 1) {
+    glDeleteFramebuffers(1, &draw_framebuffer_);
+    glDeleteRenderbuffers(1, &draw_colour_);
+  }
+  glDeleteFramebuffers(1, &resolved_framebuffer_);
+  glDeleteRenderbuffers(1, &resolved_colour_);
   glDeleteRenderbuffers(1, &depth_);
 }
 
@@ -31,34 +54,50 @@ void RenderTarget::resize(int width, int height) {
 }
 
 void RenderTarget::allocate() {
-  glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+  glBindRenderbuffer(GL_RENDERBUFFER, resolved_colour_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    throw std::runtime_error("cannot make a framebuffer of " + std::to_string(width_) + " x " +
-                             std::to_string(height_));
+  glBindFramebuffer(GL_FRAMEBUFFER, resolved_framebuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                            resolved_colour_);
+  if (samples_ > 1) {
+    check_complete(width_, height_);
+    glBindRenderbuffer(GL_RENDERBUFFER, draw_colour_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, draw_framebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, draw_colour_);
   }
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_ > 1 ? samples_ : 0,
+                                   GL_DEPTH_COMPONENT24, width_, height_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  check_complete(width_, height_);
 }
 
-void RenderTarget::bind() const { glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_); }
+void RenderTarget::bind() const { glBindFramebuffer(GL_FRAMEBUFFER, draw_framebuffer_); }
+
+void RenderTarget::resolve() const {
+  if (samples_ <= 1) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, draw_framebuffer_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_framebuffer_);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
 
 void RenderTarget::copy_to(GLuint display) const {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  resolve();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_framebuffer_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, display);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   bind();
 }
 
 std::vector<std::uint8_t> RenderTarget::read() const {
+  resolve();
   const std::size_t row = static_cast<std::size_t>(width_) * 4;
   std::vector<std::uint8_t> pixels(row * static_cast<std::size_t>(height_));
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_framebuffer_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  bind();
   // GL reads the bottom row first.
   std::vector<std::uint8_t> swap(row);
   for (int y = 0; y < height_ / 2; ++y) {

@@ -7,10 +7,14 @@
 
 namespace trastes {
 
-/// The offscreen framebuffer each frame is drawn into (RGBA8 colour, 24-bit depth). It keeps the
+/// The offscreen framebuffer each frame is drawn into (RGBA8 colour, 24-bit depth), multisampled
+/// where the GL offers it so that thin lines and the edges of shapes are smooth. It keeps the
 /// last frame after it has been shown, so that it can be read back at any time.
 class RenderTarget {
  public:
+  /// Samples per pixel asked for; fewer where the GL offers fewer.
+  static constexpr GLint kWantedSamples = 4;
+
   /// Makes the framebuffer at `width` × `height`; needs a current GL context.
   RenderTarget(int width, int height);
   ~RenderTarget();
@@ -29,13 +33,21 @@ class RenderTarget {
   /// Size in pixels.
   int width() const { return width_; }
   int height() const { return height_; }
+  /// Samples per pixel of the drawing (1: not multisampled).
+  GLint samples() const { return samples_; }
 
  private:
   void allocate();
+  // Averages the samples into the single-sampled colour that is shown and read.
+  void resolve() const;
 
-  GLuint framebuffer_ = 0;
-  GLuint colour_ = 0;
+  GLint samples_ = 1;
+  // Drawn into; the resolved framebuffer itself when there is no multisampling.
+  GLuint draw_framebuffer_ = 0;
+  GLuint draw_colour_ = 0;
   GLuint depth_ = 0;
+  GLuint resolved_framebuffer_ = 0;
+  GLuint resolved_colour_ = 0;
   int width_ = 0;
   int height_ = 0;
 };

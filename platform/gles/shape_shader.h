@@ -11,8 +11,9 @@ namespace trastes {
 /// The most point lights that light one shape.
 inline constexpr int kMaxLights = 8;
 
-/// The one shader every draw goes through: a texture times the drawing colour, lit per vertex
-/// by the ambient colour and point lights when lighting is on, with the alpha test.
+/// The one shader every draw goes through: a texture times the drawing colour, lit by the ambient
+/// colour and point lights when lighting is on (per pixel with smooth shading, per face with
+/// flat), with the alpha test.
 struct ShapeShader {
   /// Builds the shader with colours interpolated across faces (`smooth`) or flat per face.
   explicit ShapeShader(bool smooth);
@@ -29,6 +30,7 @@ struct ShapeShader {
   GLint light_count;
   GLint light_position_range;
   GLint light_colour;
+  GLint eye;
   GLint alpha_test;
   /// What was last sent to this program, so that unchanged values are not sent again (every GL
   /// call costs, most of all in a browser).
@@ -37,6 +39,7 @@ struct ShapeShader {
     glm::mat4 view_projection{0.0f};
     glm::vec4 colour{-1.0f};
     glm::vec2 uv_scale{0.0f};
+    glm::vec4 eye{0.0f};
     int lighting = -1;
     int alpha_test = -1;
   } sent;

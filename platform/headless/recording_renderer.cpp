@@ -125,6 +125,10 @@ void RecordingRenderer::draw_image(int image, double x, double y, double xs, dou
   c.colour = tint;
 }
 
+void RecordingRenderer::draw_background_image(int image) {
+  record(DrawCommand::Op::kBackgroundImage).texture = image;
+}
+
 namespace {
 
 const char* op_name(DrawCommand::Op op) {
@@ -174,6 +178,8 @@ const char* op_name(DrawCommand::Op op) {
       return "rectangle";
     case Op::kImage:
       return "image";
+    case Op::kBackgroundImage:
+      return "background_image";
   }
   return "?";
 }
@@ -267,6 +273,9 @@ std::string command_json(const DrawCommand& c) {
       o.field("image", c.texture).field("x", c.a.x).field("y", c.a.y);
       o.field("x_scale", c.b.x).field("y_scale", c.b.y).raw("tint", rgb_json(c.colour));
       o.field("alpha", c.alpha);
+      break;
+    case Op::kBackgroundImage:
+      o.field("image", c.texture);
       break;
     case Op::kStart3d:
     case Op::kEnd3d:

@@ -32,6 +32,7 @@ struct DrawCommand {
     kText,
     kRectangle,
     kImage,
+    kBackgroundImage,
   };
   Op op;
   Vec3 a{};                  ///< first corner, position, eye or translation
@@ -81,6 +82,7 @@ class RecordingRenderer final : public Renderer {
   void draw_text(double x, double y, std::string_view text) override;
   void draw_rectangle(double x1, double y1, double x2, double y2, bool outline) override;
   void draw_image(int image, double x, double y, double xs, double ys, Rgb tint) override;
+  void draw_background_image(int image) override;
 
  private:
   DrawCommand& record(DrawCommand::Op op);

@@ -25,7 +25,18 @@ constexpr std::array<ChartEntry, 122> kChart{{
     {3, 2841}, {3, 3111},
 }};
 
-constexpr Arrangement kArrangement{10, 2, 4, 41, 121703704};
+constexpr std::array<SongSection, 8> kSections{{
+    {SectionKind::kIntro, 0, 4},
+    {SectionKind::kVerse, 4, 8},
+    {SectionKind::kBuild, 12, 2},
+    {SectionKind::kChorus, 14, 6},
+    {SectionKind::kVerse, 20, 6},
+    {SectionKind::kChorus, 26, 4},
+    {SectionKind::kBreakdown, 30, 4},
+    {SectionKind::kFinalChorus, 34, 6},
+}};
+
+constexpr Arrangement kArrangement{10, 2, 4, 41, 121703704, kSections};
 
 }  // namespace
 

@@ -33,7 +33,18 @@ constexpr std::array<ChartEntry, 185> kChart{{
     {3, 2213},
 }};
 
-constexpr Arrangement kArrangement{5, 2, 4, 8, 90518519};
+constexpr std::array<SongSection, 8> kSections{{
+    {SectionKind::kIntro, 1, 6},
+    {SectionKind::kVerse, 7, 10},
+    {SectionKind::kBuild, 17, 4},
+    {SectionKind::kChorus, 21, 10},
+    {SectionKind::kVerse, 31, 6},
+    {SectionKind::kChorus, 37, 8},
+    {SectionKind::kBreakdown, 45, 4},
+    {SectionKind::kFinalChorus, 49, 9},
+}};
+
+constexpr Arrangement kArrangement{5, 2, 4, 8, 90518519, kSections};
 
 }  // namespace
 

@@ -31,7 +31,18 @@ constexpr std::array<ChartEntry, 174> kChart{{
     {2, 3685}, {2, 3586}, {2, 3619}, {2, 3719}, {2, 3652}, {2, 3575},
 }};
 
-constexpr Arrangement kArrangement{11, 2, 4, 22, 128800000};
+constexpr std::array<SongSection, 8> kSections{{
+    {SectionKind::kIntro, 5, 4},
+    {SectionKind::kVerse, 9, 6},
+    {SectionKind::kBuild, 15, 4},
+    {SectionKind::kChorus, 19, 6},
+    {SectionKind::kVerse, 25, 4},
+    {SectionKind::kChorus, 29, 4},
+    {SectionKind::kBreakdown, 33, 4},
+    {SectionKind::kFinalChorus, 37, 6},
+}};
+
+constexpr Arrangement kArrangement{11, 2, 4, 22, 128800000, kSections};
 
 }  // namespace
 

@@ -44,7 +44,18 @@ constexpr std::array<ChartEntry, 276> kChart{{
     {1, 2541}, {1, 2469}, {1, 2589}, {1, 2517},
 }};
 
-constexpr Arrangement kArrangement{4, 4, 4, 45, 92100000};
+constexpr std::array<SongSection, 8> kSections{{
+    {SectionKind::kIntro, 4, 4},
+    {SectionKind::kVerse, 8, 6},
+    {SectionKind::kBuild, 14, 4},
+    {SectionKind::kChorus, 18, 6},
+    {SectionKind::kVerse, 24, 4},
+    {SectionKind::kChorus, 28, 4},
+    {SectionKind::kBreakdown, 32, 4},
+    {SectionKind::kFinalChorus, 36, 5},
+}};
+
+constexpr Arrangement kArrangement{4, 4, 4, 45, 92100000, kSections};
 
 }  // namespace
 

@@ -46,7 +46,18 @@ constexpr std::array<ChartEntry, 289> kChart{{
     {3, 3741},
 }};
 
-constexpr Arrangement kArrangement{5, 4, 4, 46, 133866667};
+constexpr std::array<SongSection, 8> kSections{{
+    {SectionKind::kIntro, 0, 4},
+    {SectionKind::kVerse, 4, 10},
+    {SectionKind::kBuild, 14, 4},
+    {SectionKind::kChorus, 18, 8},
+    {SectionKind::kVerse, 26, 6},
+    {SectionKind::kChorus, 32, 6},
+    {SectionKind::kBreakdown, 38, 4},
+    {SectionKind::kFinalChorus, 42, 7},
+}};
+
+constexpr Arrangement kArrangement{5, 4, 4, 46, 133866667, kSections};
 
 }  // namespace
 

@@ -80,7 +80,18 @@ constexpr std::array<ChartEntry, 566> kChart{{
     {1, 3076}, {3, 3136}, {3, 3111}, {3, 3106}, {3, 3155}, {3, 3121},
 }};
 
-constexpr Arrangement kArrangement{5, 4, 4, 36, 109733333};
+constexpr std::array<SongSection, 8> kSections{{
+    {SectionKind::kIntro, 0, 4},
+    {SectionKind::kVerse, 4, 8},
+    {SectionKind::kBuild, 12, 2},
+    {SectionKind::kChorus, 14, 6},
+    {SectionKind::kVerse, 20, 6},
+    {SectionKind::kChorus, 26, 4},
+    {SectionKind::kBreakdown, 30, 4},
+    {SectionKind::kFinalChorus, 34, 6},
+}};
+
+constexpr Arrangement kArrangement{5, 4, 4, 36, 109733333, kSections};
 
 }  // namespace
 

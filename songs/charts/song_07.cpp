@@ -57,7 +57,18 @@ constexpr std::array<ChartEntry, 384> kChart{{
     {1, 4051}, {1, 4195}, {1, 1189}, {1, 4267}, {1, 3187}, {1, 3907}, {1, 2215}, {1, 1495},
 }};
 
-constexpr Arrangement kArrangement{9, 2, 4, 19, 147033333};
+constexpr std::array<SongSection, 8> kSections{{
+    {SectionKind::kIntro, 1, 6},
+    {SectionKind::kVerse, 7, 10},
+    {SectionKind::kBuild, 17, 6},
+    {SectionKind::kChorus, 23, 8},
+    {SectionKind::kVerse, 31, 8},
+    {SectionKind::kChorus, 39, 6},
+    {SectionKind::kBreakdown, 45, 6},
+    {SectionKind::kFinalChorus, 51, 9},
+}};
+
+constexpr Arrangement kArrangement{9, 2, 4, 19, 147033333, kSections};
 
 }  // namespace
 

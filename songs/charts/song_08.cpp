@@ -53,7 +53,18 @@ constexpr std::array<ChartEntry, 347> kChart{{
     {3, 3635}, {3, 3715}, {3, 3575},
 }};
 
-constexpr Arrangement kArrangement{5, 2, 4, 30, 131333333};
+constexpr std::array<SongSection, 8> kSections{{
+    {SectionKind::kIntro, 1, 10},
+    {SectionKind::kVerse, 11, 16},
+    {SectionKind::kBuild, 27, 8},
+    {SectionKind::kChorus, 35, 14},
+    {SectionKind::kVerse, 49, 12},
+    {SectionKind::kChorus, 61, 12},
+    {SectionKind::kBreakdown, 73, 6},
+    {SectionKind::kFinalChorus, 79, 16},
+}};
+
+constexpr Arrangement kArrangement{5, 2, 4, 30, 131333333, kSections};
 
 }  // namespace
 

@@ -48,7 +48,18 @@ constexpr std::array<ChartEntry, 306> kChart{{
     {1, 3720}, {1, 3420},
 }};
 
-constexpr Arrangement kArrangement{6, 2, 4, 0, 130600000};
+constexpr std::array<SongSection, 8> kSections{{
+    {SectionKind::kIntro, 4, 8},
+    {SectionKind::kVerse, 12, 14},
+    {SectionKind::kBuild, 26, 6},
+    {SectionKind::kChorus, 32, 12},
+    {SectionKind::kVerse, 44, 8},
+    {SectionKind::kChorus, 52, 10},
+    {SectionKind::kBreakdown, 62, 6},
+    {SectionKind::kFinalChorus, 68, 12},
+}};
+
+constexpr Arrangement kArrangement{6, 2, 4, 0, 130600000, kSections};
 
 }  // namespace
 

@@ -35,7 +35,18 @@ constexpr std::array<ChartEntry, 208> kChart{{
     {3, 2619}, {3, 2815}, {3, 2703}, {3, 2794}, {3, 2874}, {3, 2591}, {3, 2759}, {3, 2682},
 }};
 
-constexpr Arrangement kArrangement{7, 2, 4, 15, 100633333};
+constexpr std::array<SongSection, 8> kSections{{
+    {SectionKind::kIntro, 1, 6},
+    {SectionKind::kVerse, 7, 8},
+    {SectionKind::kBuild, 15, 4},
+    {SectionKind::kChorus, 19, 8},
+    {SectionKind::kVerse, 27, 6},
+    {SectionKind::kChorus, 33, 6},
+    {SectionKind::kBreakdown, 39, 4},
+    {SectionKind::kFinalChorus, 43, 9},
+}};
+
+constexpr Arrangement kArrangement{7, 2, 4, 15, 100633333, kSections};
 
 }  // namespace
 

@@ -43,6 +43,26 @@ TEST(ScriptedTouches, ALiftWithNoPositionReleasesThePlateWhereTheFingerIs) {
   EXPECT_EQ(plate_textures(f.renderer), (std::vector<int>{1, 3, 5}));
 }
 
+TEST(ScriptedTouches, AutoplaySwitchedOffLiftsItsFingers) {
+  // The frame of song 1's first hit: perfect play's finger goes down in it.
+  GameFixture first(1);
+  ASSERT_EQ(first.run_script("autoplay on\nuntil RoomResumen\n"), RunEnd::kScript);
+  const auto hits = first.events("hit");
+  ASSERT_FALSE(hits.empty());
+  const std::int64_t hit_frame = hits.front()["frame"].integer();
+
+  GameFixture f(1);
+  const auto down = [&f] {
+    int n = 0;
+    for (int d = 0; d < kTouchDevices; ++d) n += f.game.runtime().touches().device(d).down;
+    return n;
+  };
+  ASSERT_EQ(f.run_script("autoplay on\nframes " + std::to_string(hit_frame) +
+                         "\nautoplay off\nframes 1\n"),
+            RunEnd::kScript);
+  EXPECT_EQ(down(), 0) << "no finger of perfect play stays on the glass";
+}
+
 // A finger that goes down and up between two frames (a quick tap on a phone) still works the
 // controls that act while held.
 struct QuickTap {

@@ -218,7 +218,7 @@ TEST(Images, ArrowPointsRight) {
 }
 
 TEST(ImagesPainting, NumbersOutsideTheTableAreRefused) {
-  for (const int number : {0, 15, -1}) {
+  for (const int number : {0, 18, -1}) {
     EXPECT_THROW(paint_image(number), std::out_of_range) << "image " << number;
   }
   EXPECT_THROW(painters::song_tile(11), std::out_of_range);

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kRateHz = 48000;
 constexpr double kOnsetToleranceS = 0.005;
-constexpr long long kVorbisBlockFrames = 2048;
+constexpr double kVorbisBlockFrames = 2048;
 constexpr float kFullScale = 0.98f;  // decoded peaks must stay below this
 constexpr int kMaxListed = 8;        // failures listed per check
 
@@ -63,10 +63,9 @@ std::string unmatched(const std::vector<double>& expected, const std::vector<dou
 void expect_track_format(const test::DecodedTrack& track, const Arrangement& arrangement) {
   EXPECT_EQ(track.rate_hz, kRateHz);
   EXPECT_EQ(track.channels, 1);
-  const long long expected =
-      std::llround(static_cast<double>(arrangement.track_length_us) * 1e-6 * kRateHz);
-  EXPECT_NEAR(static_cast<double>(track.samples.size()), static_cast<double>(expected),
-              kVorbisBlockFrames);
+  const double expected =
+      std::round(static_cast<double>(arrangement.track_length_us) * 1e-6 * kRateHz);
+  EXPECT_NEAR(static_cast<double>(track.samples.size()), expected, kVorbisBlockFrames);
   float peak = 0.0f;
   for (const float s : track.samples) peak = std::max(peak, std::fabs(s));
   EXPECT_LT(peak, kFullScale);

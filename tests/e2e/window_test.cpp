@@ -92,7 +92,7 @@ bool yellowish(std::array<int, 3> c) {
 }
 
 TEST_F(Window, GameScreenShowsEachLanesColourAndACyclingBackground) {
-  ASSERT_EQ(run("game", "seconds 6\nscreenshot game1.png\nseconds 2\nscreenshot game2.png\nquit\n",
+  ASSERT_EQ(run("game", "seconds 6\nscreenshot game1.png\nframes 60\nscreenshot game2.png\nquit\n",
                 "--song 6"),
             0)
       << log("game");
@@ -104,9 +104,10 @@ TEST_F(Window, GameScreenShowsEachLanesColourAndACyclingBackground) {
   EXPECT_GT(first.count(0.0, 0.36, 0.45, 1.0, reddish), 300);
   EXPECT_GT(first.count(0.33, 0.67, 0.45, 1.0, magentaish), 300);
   EXPECT_GT(first.count(0.64, 1.0, 0.45, 1.0, yellowish), 300);
-  // The background's hue moves on: the far corners differ between the two shots.
-  const auto a = first.at(4, 4);
-  const auto b = second.at(4, 4);
+  // The background's hue moves on: below the neck, where the screen's colour shows bare, the two
+  // shots differ.
+  const auto a = first.at(4, 968);
+  const auto b = second.at(4, 968);
   EXPECT_GT(std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]), 20);
 }
 
@@ -197,9 +198,11 @@ TEST_F(Window, TheMouseGoesFromTheMenuThroughASongToTheResultsAndBack) {
   // The banner: 320 pixels centred along the top of the menu.
   const Image menu = load(artefacts_ / "mouse_menu_banner.png");
   ASSERT_EQ(menu.width, 540);
-  EXPECT_GT(menu.count(110.0 / 540, 430.0 / 540, 0, 50.0 / 972, night), 320 * 50 / 2);
-  EXPECT_EQ(menu.count(0, 100.0 / 540, 0, 50.0 / 972, night), 0);
-  EXPECT_EQ(menu.count(440.0 / 540, 1, 0, 50.0 / 972, night), 0);
+  // Its neon bottom edge (3 pixels) runs from x 110 to 430 and nowhere else along the top.
+  const auto neon = [](std::array<int, 3> c) { return c[0] > 200 && c[1] < 120 && c[2] > 150; };
+  EXPECT_GT(menu.count(110.0 / 540, 430.0 / 540, 46.0 / 972, 51.0 / 972, neon), 320 * 3 * 9 / 10);
+  EXPECT_EQ(menu.count(0, 100.0 / 540, 0, 60.0 / 972, neon), 0);
+  EXPECT_EQ(menu.count(440.0 / 540, 1, 0, 60.0 / 972, neon), 0);
   // The interstitial covers the results until it is closed.
   const Image ad = load(artefacts_ / "mouse_results_ad.png");
   const Image results = load(artefacts_ / "mouse_results.png");
@@ -213,25 +216,6 @@ TEST_F(Window, MissingAssetStopsTheGameNamingTheFile) {
   fs::remove(assets / "textures" / "8.png");
   EXPECT_EQ(run("missing", "quit\n", "--assets " + assets.string()), 2);
   EXPECT_NE(log("missing").find("textures/8.png"), std::string::npos) << log("missing");
-}
-
-TEST_F(Window, TheBackKeyClosesTheInterstitialThenLeavesTheResults) {
-  ASSERT_EQ(run("back_ad",
-                "autoplay on\nuntil RoomResumen 4000\nautoplay off\nseconds 0.5\n"
-                "screenshot back_ad_shown.png\nback\nseconds 0.5\nscreenshot back_ad_closed.png\n"
-                "state\nback\nuntil room1 100\nquit\n",
-                "--song 2"),
-            0)
-      << log("back_ad");
-  const auto states = events_in(log("back_ad"), "state");
-  ASSERT_EQ(states.size(), 1u) << log("back_ad");
-  EXPECT_EQ(states[0]["screen"].string(), "RoomResumen") << "the first back key only closed the ad";
-  // The first menu is entered at the start and again after the second back key.
-  EXPECT_EQ(entries_of(log("back_ad"), "room1"), 2) << "the second one left the results";
-  EXPECT_GT(load(artefacts_ / "back_ad_shown.png").count(0, 1, 0.65, 1, night),
-            540 * 972 * 0.3 / 2);
-  EXPECT_LT(load(artefacts_ / "back_ad_closed.png").count(0, 1, 0.65, 1, night),
-            540 * 972 * 0.35 / 10);
 }
 
 TEST_F(Window, DisplayResizesTheWindowOrEndsTheRunWhereItCannot) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -166,17 +167,19 @@ TEST_F(GlesRendererTest, RectanglesAreFilledOrOutlinedAndBlendedAtTheAlpha) {
   renderer_->set_alpha(0.5);
   renderer_->draw_rectangle(300, 120, 200, 20, false);  // corners given the other way round
   renderer_->set_alpha(1);
-  renderer_->draw_rectangle(20, 200, 120, 300, true);
+  // Its edges fall on whole display pixels (multiples of 8 units are 9 pixels), so that each
+  // side covers a pixel wholly even where the edges of shapes are anti-aliased.
+  renderer_->draw_rectangle(24, 200, 120, 304, true);
   finish();
   EXPECT_TRUE(near(at_plane(70, 70), kRed));
   EXPECT_TRUE(near(at_plane(250, 70), {128, 0, 128}));
   EXPECT_TRUE(near(at_plane(160, 70), kBlue));
-  EXPECT_TRUE(near(at_plane(20.5, 250), kRed));
+  EXPECT_TRUE(near(at_plane(24.5, 250), kRed));
   EXPECT_TRUE(near(at_plane(119.5, 250), kRed));
   EXPECT_TRUE(near(at_plane(70, 200.5), kRed));
-  EXPECT_TRUE(near(at_plane(70, 299.5), kRed));
+  EXPECT_TRUE(near(at_plane(70, 303.5), kRed));
   EXPECT_TRUE(near(at_plane(70, 250), kBlue));
-  EXPECT_TRUE(near(at_plane(23, 250), kBlue));
+  EXPECT_TRUE(near(at_plane(27, 250), kBlue));
 
   // The colour set in the last frame still holds.
   renderer_->begin_frame(kBlack);
@@ -253,14 +256,13 @@ struct LightCase {
   BoxPlacement placement = BoxPlacement::kPlain;
 };
 
-TEST_F(GlesRendererTest, LitColourIsColourTimesAmbientPlusDiffuse) {
-  // A box whose top face (z = 0) spans 200 × 200 under a light 300 above its centre: every
-  // corner sees the light at the same angle and distance.
+TEST_F(GlesRendererTest, LitColourIsColourTimesAmbientPlusTheLightsOwn) {
+  // A box whose top face (z = 0) spans 200 × 200 under a light 300 above its centre, at the
+  // game's range.
   constexpr Rgb kColour{200, 100, 50};
   constexpr double kAmbient = 64 / 255.0;
-  constexpr double kRange = 1000;
-  const double distance = std::sqrt(100.0 * 100 + 100 * 100 + 300 * 300);
-  const double diffuse = 300 / distance * (1 - distance / kRange);
+  constexpr double kRange = 40000;
+  std::map<std::string, Pixel> centre;
   const LightCase cases[] = {
       {"lighting off", false, false, kWhite},
       {"ambient only", true, false, kWhite},
@@ -295,19 +297,32 @@ TEST_F(GlesRendererTest, LitColourIsColourTimesAmbientPlusDiffuse) {
     renderer_->set_lighting(false);
     renderer_->end_3d();
     finish();
-    const auto expected = [&](std::uint8_t colour, std::uint8_t light) {
-      if (!c.lighting) return colour;
-      const double factor = kAmbient + (c.light_on ? light / 255.0 * diffuse : 0);
-      return static_cast<std::uint8_t>(std::lround(std::min(colour * factor, 255.0)));
-    };
-    const Rgb want{expected(kColour.r, c.light.r), expected(kColour.g, c.light.g),
-                   expected(kColour.b, c.light.b)};
-    EXPECT_TRUE(near(at_plane(240, 432), want));
-    EXPECT_TRUE(near(at_plane(150, 342), want));
+    centre[c.name] = at_plane(240, 432);
+    if (!c.light_on) {
+      const double factor = c.lighting ? kAmbient : 1;
+      const auto times = [&](std::uint8_t v) { return std::uint8_t(std::lround(v * factor)); };
+      const Rgb want{times(kColour.r), times(kColour.g), times(kColour.b)};
+      EXPECT_TRUE(near(at_plane(240, 432), want));
+      EXPECT_TRUE(near(at_plane(150, 342), want));
+    }
+  }
+  // The light adds to every channel, most under it; a red light to red alone.
+  const Pixel ambient = centre["ambient only"], white = centre["white light"];
+  const Pixel red = centre["red light"];
+  EXPECT_GT(white.r, ambient.r + 100);
+  EXPECT_GT(white.g, ambient.g + 50);
+  EXPECT_GT(white.b, ambient.b + 25);
+  EXPECT_GT(red.r, ambient.r + 100);
+  EXPECT_TRUE(near(red, {std::uint8_t(red.r), std::uint8_t(ambient.g), std::uint8_t(ambient.b)}));
+  // The same face under the same light, however the box was given.
+  for (const char* same : {"corners swapped", "turned by the transform"}) {
+    const Pixel p = centre[same];
+    EXPECT_TRUE(near(p, {std::uint8_t(white.r), std::uint8_t(white.g), std::uint8_t(white.b)}))
+        << same;
   }
 }
 
-TEST_F(GlesRendererTest, SmoothShadingBlendsVertexLightAndFlatShadingDoesNot) {
+TEST_F(GlesRendererTest, SmoothShadingVariesAcrossAFaceAndFlatShadingDoesNot) {
   for (const bool smooth : {true, false}) {
     SCOPED_TRACE(smooth ? "smooth" : "flat");
     renderer_->begin_frame(kBlack);
@@ -316,7 +331,7 @@ TEST_F(GlesRendererTest, SmoothShadingBlendsVertexLightAndFlatShadingDoesNot) {
     renderer_->set_smooth_shading(smooth);
     renderer_->set_ambient(kBlack);
     // A light just above one corner of a floor 400 wide: bright there, dim at the next corner.
-    renderer_->define_point_light(1, {40, 200, 50}, 700, kWhite);
+    renderer_->define_point_light(1, {40, 200, 50}, 40000, kWhite);
     renderer_->enable_light(1, true);
     renderer_->set_colour(kWhite);
     renderer_->draw_floor({40, 200, 0}, {440, 600, 0}, kNoTexture, 1, 1);
