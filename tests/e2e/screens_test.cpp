@@ -1,74 +1,24 @@
 // The menus and the results as a player sees them: each screen's background art drawn first,
 // the bars readable over it, and screenshots at a phone's sizes kept as test artefacts (the
 // menus, a song mid-play with its hit rings, the results after a few hits and after a full run).
-#include <gtest/gtest.h>
-#include <stb/stb_image.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include "tests/support/json_value.h"
+#include "tests/e2e/window_runs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using trastes::testing::events_in;
 using trastes::testing::JsonValue;
+using trastes::testing::load_screenshot;
+using trastes::testing::Screenshot;
 
-// A song plays for about 90 s on the real clock; past this the run is hung.
-constexpr const char* kRunLimit = "timeout -k 5 240 ";
 // Song 2 is the shortest, 90.5 s.
 constexpr int kSong = 2;
-
-struct Shot {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgba;
-
-  // The display's scale and the plane's corner on it, as the game fits the plane.
-  double scale() const { return std::min(width / 480.0, height / 864.0); }
-  double left() const { return (width - 480 * scale()) / 2; }
-  double top() const { return (height - 864 * scale()) / 2; }
-
-  // Mean of each channel over the plane's rectangle (x0, y0)–(x1, y1).
-  std::array<double, 3> mean(double x0, double y0, double x1, double y1) const {
-    std::array<double, 3> sum{};
-    int n = 0;
-    for (int y = int(top() + y0 * scale()); y < int(top() + y1 * scale()); ++y) {
-      for (int x = int(left() + x0 * scale()); x < int(left() + x1 * scale()); ++x) {
-        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
-        for (int c = 0; c < 3; ++c) sum[c] += rgba[i + c];
-        ++n;
-      }
-    }
-    for (double& s : sum) s /= std::max(n, 1);
-    return sum;
-  }
-  double luminance(double x0, double y0, double x1, double y1) const {
-    const auto m = mean(x0, y0, x1, y1);
-    return 0.299 * m[0] + 0.587 * m[1] + 0.114 * m[2];
-  }
-};
-
-Shot load(const fs::path& file) {
-  Shot shot;
-  int channels = 0;
-  unsigned char* data = stbi_load(file.c_str(), &shot.width, &shot.height, &channels, 4);
-  if (!data) return shot;
-  shot.rgba.assign(data, data + static_cast<std::size_t>(shot.width) * shot.height * 4);
-  stbi_image_free(data);
-  return shot;
-}
 
 // A bar's black background at 0.7 over the art reads as a bar: its rectangle (x0, y0)–(x1, y1)
 // of the plane is clearly darker than the background just above and below it, and that
 // background is not itself black.
-void expect_bar_background_visible(const Shot& shot, double x0, double y0, double x1, double y1) {
+void expect_bar_background_visible(const Screenshot& shot, double x0, double y0, double x1,
+                                   double y1) {
   const double inside = shot.luminance(x0 + 2, y0 + 4, x1 - 2, y1 - 4);
   const double above = shot.luminance(x0, y0 - 14, x1, y0 - 4);
   const double below = shot.luminance(x0, y1 + 4, x1, y1 + 14);
@@ -77,49 +27,9 @@ void expect_bar_background_visible(const Shot& shot, double x0, double y0, doubl
       << "inside " << inside << ", above " << above << ", below " << below;
 }
 
-std::vector<JsonValue> events_in(const std::string& log, const std::string& kind) {
-  std::vector<JsonValue> events;
-  std::istringstream lines(log);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.empty() || line.front() != '{') continue;
-    JsonValue e = JsonValue::parse(line);
-    if (e["event"].string() == kind) events.push_back(std::move(e));
-  }
-  return events;
-}
-
-class Screens : public ::testing::Test {
+class Screens : public trastes::testing::WindowRuns {
  protected:
-  void SetUp() override {
-    artefacts_ = fs::path(TRASTES_ARTEFACTS) / "screens";
-    fs::create_directories(artefacts_);
-    data_ = fs::temp_directory_path() /
-            ("trastes_screens_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(data_);
-  }
-  void TearDown() override { fs::remove_all(data_); }
-
-  // Runs the game with `script` (in a window under a virtual X server large enough for a
-  // 1080 × 1920 window, unless `args` asks for the headless backend); returns the exit status.
-  int run(const std::string& name, const std::string& script, const std::string& args = "") {
-    const fs::path file = data_ / (name + ".script");
-    std::ofstream(file) << script;
-    const std::string command = "cd " + artefacts_.string() + " && ALSOFT_DRIVERS=null " +
-                                kRunLimit + "xvfb-run -a -s '-screen 0 1920x2000x24' " +
-                                TRASTES_BINARY + " --data-dir " + data_.string() + " --script " +
-                                file.string() + " " + args + " > " + name + ".log 2>&1";
-    const int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  std::string log(const std::string& name) const {
-    std::ifstream in(artefacts_ / (name + ".log"));
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-
-  fs::path artefacts_;
-  fs::path data_;
+  Screens() : WindowRuns("screens") {}
 };
 
 TEST_F(Screens, BackgroundArtIsTheFirstDrawOfTheMenusAndTheResultsAndNotOfTheGame) {
@@ -192,7 +102,7 @@ TEST_P(ScreenShots, MenusPlayAndResultsReadAsDesignedScreens) {
   ASSERT_EQ(states[0]["screen"].string(), "RoomResumen") << "the first back key closed the ad";
   const std::int64_t hits = states[0]["ContadorAciertos"].integer();
 
-  const Shot shot = load(artefacts_ / results);
+  const Screenshot shot = load_screenshot(artefacts_ / results);
   ASSERT_EQ(shot.width, c.width);
   ASSERT_EQ(shot.height, c.height);
   // The results' bar: background (40, 380)–(440, 420), green from its left end.
@@ -209,7 +119,8 @@ TEST_P(ScreenShots, MenusPlayAndResultsReadAsDesignedScreens) {
     // Where the green has not reached, the bar's background shows its full length.
     expect_bar_background_visible(shot, fill_end + 10, 380, 440, 420);
     // So do the tiles' bars on the menu (the first tile's, (140, 65)–(340, 95)).
-    expect_bar_background_visible(load(artefacts_ / ("menu1_" + size + ".png")), 140, 65, 340, 95);
+    expect_bar_background_visible(load_screenshot(artefacts_ / ("menu1_" + size + ".png")), 140, 65,
+                                  340, 95);
   }
 }
 

@@ -1,86 +1,18 @@
 // The real game in a real window under a virtual X server: the scripts tap, and the screenshots
 // are checked for what a player would see. The screenshots are kept as test artefacts.
-#include <gtest/gtest.h>
-#include <stb/stb_image.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include "tests/support/json_value.h"
+#include "tests/e2e/window_runs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using trastes::testing::events_in;
 using trastes::testing::JsonValue;
+using trastes::testing::load_screenshot;
+using trastes::testing::Screenshot;
 
-// No run of the game here takes more than about 100 s; past this it is hung, and it is stopped
-// from inside the test so that no window or X server outlives it.
-constexpr const char* kRunLimit = "timeout -k 5 240 ";
-
-struct Image {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgba;
-  std::array<int, 3> at(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
-    return {rgba[i], rgba[i + 1], rgba[i + 2]};
-  }
-  // Pixels of the rectangle [x0, x1) × [y0, y1) (fractions of the size) that pass `test`.
-  int count(double x0, double x1, double y0, double y1,
-            const std::function<bool(std::array<int, 3>)>& test) const {
-    int n = 0;
-    for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y) {
-      for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
-        n += test(at(x, y)) ? 1 : 0;
-      }
-    }
-    return n;
-  }
-};
-
-Image load(const fs::path& file) {
-  Image image;
-  int channels = 0;
-  unsigned char* data = stbi_load(file.c_str(), &image.width, &image.height, &channels, 4);
-  if (!data) return image;
-  image.rgba.assign(data, data + static_cast<std::size_t>(image.width) * image.height * 4);
-  stbi_image_free(data);
-  return image;
-}
-
-class Window : public ::testing::Test {
+class Window : public trastes::testing::WindowRuns {
  protected:
-  void SetUp() override {
-    artefacts_ = fs::path(TRASTES_ARTEFACTS) / "e2e";
-    fs::create_directories(artefacts_);
-    data_ = fs::temp_directory_path() / ("trastes_e2e_" + std::to_string(::getpid()));
-    fs::create_directories(data_);
-  }
-  void TearDown() override { fs::remove_all(data_); }
-
-  // Runs the windowed game under a virtual X server with `script`; returns the exit status.
-  int run(const std::string& name, const std::string& script, const std::string& args = "") {
-    const fs::path file = data_ / (name + ".script");
-    std::ofstream(file) << script;
-    const std::string command = "cd " + artefacts_.string() + " && ALSOFT_DRIVERS=null " +
-                                kRunLimit + "xvfb-run -a -s '-screen 0 1280x1024x24' " +
-                                TRASTES_BINARY + " --data-dir " + data_.string() + " --script " +
-                                file.string() + " " + args + " > " + name + ".log 2>&1";
-    const int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  std::string log(const std::string& name) {
-    std::ifstream in(artefacts_ / (name + ".log"));
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-
-  fs::path artefacts_;
-  fs::path data_;
+  Window() : WindowRuns("e2e") {}
 };
 
 bool reddish(std::array<int, 3> c) { return c[0] > 110 && c[1] < c[0] / 2 && c[2] < c[0] / 2; }
@@ -96,8 +28,8 @@ TEST_F(Window, GameScreenShowsEachLanesColourAndACyclingBackground) {
                 "--song 6"),
             0)
       << log("game");
-  const Image first = load(artefacts_ / "game1.png");
-  const Image second = load(artefacts_ / "game2.png");
+  const Screenshot first = load_screenshot(artefacts_ / "game1.png");
+  const Screenshot second = load_screenshot(artefacts_ / "game2.png");
   ASSERT_EQ(first.width, 540);
   ASSERT_EQ(first.height, 972);
   // Notes and target plates of each lane in their lane's third of the display, lower half.
@@ -109,20 +41,6 @@ TEST_F(Window, GameScreenShowsEachLanesColourAndACyclingBackground) {
   const auto a = first.at(4, 968);
   const auto b = second.at(4, 968);
   EXPECT_GT(std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]), 20);
-}
-
-// The events of kind `kind` the game wrote to its log. Standard error shares the log, so only
-// the lines that open an object are events; each of them must be JSON.
-std::vector<JsonValue> events_in(const std::string& log, const std::string& kind) {
-  std::vector<JsonValue> events;
-  std::istringstream lines(log);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.empty() || line.front() != '{') continue;
-    JsonValue e = JsonValue::parse(line);
-    if (e["event"].string() == kind) events.push_back(std::move(e));
-  }
-  return events;
 }
 
 // How many times the game entered `screen`.
@@ -143,8 +61,8 @@ TEST_F(Window, TouchesLeadFromTheMenuIntoASongAndBack) {
   const std::string out = log("touch");
   EXPECT_EQ(entries_of(out, "room3"), 1) << out;
   EXPECT_EQ(entries_of(out, "room1"), 2);
-  const Image menu = load(artefacts_ / "touch_menu.png");
-  const Image game = load(artefacts_ / "touch_game.png");
+  const Screenshot menu = load_screenshot(artefacts_ / "touch_menu.png");
+  const Screenshot game = load_screenshot(artefacts_ / "touch_game.png");
   ASSERT_EQ(menu.width, 540);
   // The menu is not the game screen: few pixels of the lanes' colours in the lower half.
   EXPECT_LT(menu.count(0.0, 0.36, 0.75, 1.0, reddish), game.count(0.0, 0.36, 0.75, 1.0, reddish));
@@ -196,7 +114,7 @@ TEST_F(Window, TheMouseGoesFromTheMenuThroughASongToTheResultsAndBack) {
   EXPECT_EQ(entries_of(out, "room1"), 2) << "the menu button led back";
 
   // The banner: 320 pixels centred along the top of the menu.
-  const Image menu = load(artefacts_ / "mouse_menu_banner.png");
+  const Screenshot menu = load_screenshot(artefacts_ / "mouse_menu_banner.png");
   ASSERT_EQ(menu.width, 540);
   // Its neon bottom edge (3 pixels) runs from x 110 to 430 and nowhere else along the top.
   const auto neon = [](std::array<int, 3> c) { return c[0] > 200 && c[1] < 120 && c[2] > 150; };
@@ -204,8 +122,8 @@ TEST_F(Window, TheMouseGoesFromTheMenuThroughASongToTheResultsAndBack) {
   EXPECT_EQ(menu.count(0, 100.0 / 540, 0, 60.0 / 972, neon), 0);
   EXPECT_EQ(menu.count(440.0 / 540, 1, 0, 60.0 / 972, neon), 0);
   // The interstitial covers the results until it is closed.
-  const Image ad = load(artefacts_ / "mouse_results_ad.png");
-  const Image results = load(artefacts_ / "mouse_results.png");
+  const Screenshot ad = load_screenshot(artefacts_ / "mouse_results_ad.png");
+  const Screenshot results = load_screenshot(artefacts_ / "mouse_results.png");
   EXPECT_GT(ad.count(0, 1, 0.65, 1, night), 540 * 972 * 0.3 / 2);
   EXPECT_LT(results.count(0, 1, 0.65, 1, night), 540 * 972 * 0.35 / 10);
 }
@@ -221,7 +139,7 @@ TEST_F(Window, MissingAssetStopsTheGameNamingTheFile) {
 TEST_F(Window, DisplayResizesTheWindowOrEndsTheRunWhereItCannot) {
   ASSERT_EQ(run("display", "display 400 720\nframes 3\nscreenshot display.png\nquit\n"), 0)
       << log("display");
-  const Image shot = load(artefacts_ / "display.png");
+  const Screenshot shot = load_screenshot(artefacts_ / "display.png");
   EXPECT_EQ(shot.width, 400);
   EXPECT_EQ(shot.height, 720);
   // A full-screen window keeps the screen's size: the run ends there, as a failed `until` does.
