@@ -6,7 +6,6 @@
 #include "app/frame_driver.h"
 #include "app/script.h"
 #include "engine/event_log.h"
-#include "platform/display.h"
 
 namespace trastes {
 

@@ -1,5 +1,6 @@
 #include "platform/gles/font_tables.h"
 
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 
@@ -75,6 +76,17 @@ class FontCheck {
   }
 
  private:
+  // The tables the rasteriser reads, by tag, with where this check keeps each one.
+  std::array<std::pair<const char*, Table*>, 7> needed_tables() {
+    return {{{"cmap", &cmap_},
+             {"loca", &loca_},
+             {"head", &head_},
+             {"glyf", &glyf_},
+             {"hhea", &hhea_},
+             {"hmtx", &hmtx_},
+             {"maxp", &maxp_}}};
+  }
+
   void read_directory() {
     const std::uint64_t all = r_.size();
     const std::uint32_t version = r_.u32(0, all);
@@ -89,13 +101,7 @@ class FontCheck {
       const std::uint64_t entry = 12 + 16 * std::uint64_t{i};
       const std::uint32_t tag = r_.u32(entry, all);
       const Table table{r_.u32(entry + 8, all), r_.u32(entry + 12, all)};
-      for (auto& [name, slot] : {std::pair{"cmap", &cmap_},
-                                 {"loca", &loca_},
-                                 {"head", &head_},
-                                 {"glyf", &glyf_},
-                                 {"hhea", &hhea_},
-                                 {"hmtx", &hmtx_},
-                                 {"maxp", &maxp_}}) {
+      for (auto& [name, slot] : needed_tables()) {
         if (tag != (std::uint32_t(name[0]) << 24 | std::uint32_t(name[1]) << 16 |
                     std::uint32_t(name[2]) << 8 | std::uint32_t(name[3]))) {
           continue;
@@ -106,13 +112,7 @@ class FontCheck {
         *slot = table;
       }
     }
-    for (auto& [name, table] : {std::pair{"cmap", &cmap_},
-                                {"loca", &loca_},
-                                {"head", &head_},
-                                {"glyf", &glyf_},
-                                {"hhea", &hhea_},
-                                {"hmtx", &hmtx_},
-                                {"maxp", &maxp_}}) {
+    for (auto& [name, table] : needed_tables()) {
       if (table->offset == 0) throw FontFault(std::string("no ") + name + " table");
     }
   }
