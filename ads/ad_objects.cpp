@@ -1,7 +1,7 @@
 #include "ads/ad_objects.h"
 
+#include "common/settings.h"
 #include "engine/context.h"
-#include "game/settings.h"
 #include "platform/ad_sdk.h"
 
 namespace trastes {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "game/settings.h"
+#include "common/settings.h"
 
 namespace trastes {
 namespace {

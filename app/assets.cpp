@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "game/images.h"
+#include "common/images.h"
 #include "platform/gles/font_tables.h"
 #include "platform/gles/texture.h"
 #include "platform/openal/vorbis_stream.h"

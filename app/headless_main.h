@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/options.h"
-#include "game/settings.h"
+#include "common/settings.h"
 
 namespace trastes {
 

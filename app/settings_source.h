@@ -5,7 +5,7 @@
 #include <string>
 #include <variant>
 
-#include "game/settings.h"
+#include "common/settings.h"
 
 namespace trastes {
 

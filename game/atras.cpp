@@ -1,9 +1,9 @@
 #include "game/atras.h"
 
+#include "common/draw_mode.h"
+#include "common/globals.h"
 #include "engine/context.h"
 #include "engine/runtime.h"
-#include "game/draw_mode.h"
-#include "game/globals.h"
 #include "platform/audio.h"
 
 namespace trastes {

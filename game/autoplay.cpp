@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "common/lane_layout.h"
 #include "game/game.h"
-#include "game/lane_layout.h"
 #include "play/lanes.h"
 #include "play/nota.h"
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "common/globals.h"
+#include "common/settings.h"
 #include "engine/context.h"
 #include "engine/drawing.h"
 #include "engine/event_log.h"
@@ -12,8 +14,6 @@
 #include "engine/logged_audio.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
-#include "game/globals.h"
-#include "game/settings.h"
 #include "store/best_hits_store.h"
 
 namespace trastes {

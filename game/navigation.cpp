@@ -1,9 +1,9 @@
 #include "game/navigation.h"
 
+#include "common/draw_mode.h"
+#include "common/globals.h"
 #include "engine/context.h"
 #include "engine/runtime.h"
-#include "game/draw_mode.h"
-#include "game/globals.h"
 
 namespace trastes {
 

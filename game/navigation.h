@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/image_object.h"
-#include "game/object_type.h"
+#include "common/image_object.h"
+#include "common/object_type.h"
 
 namespace trastes {
 

@@ -1,8 +1,8 @@
 #include "play/camara.h"
 
+#include "common/globals.h"
 #include "engine/context.h"
 #include "engine/runtime.h"
-#include "game/globals.h"
 #include "platform/renderer.h"
 
 namespace trastes {

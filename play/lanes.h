@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/globals.h"
-#include "game/lane_layout.h"
-#include "game/object_type.h"
+#include "common/globals.h"
+#include "common/lane_layout.h"
+#include "common/object_type.h"
 #include "platform/colour.h"
 
 namespace trastes {

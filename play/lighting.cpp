@@ -1,9 +1,9 @@
 #include "play/lighting.h"
 
+#include "common/globals.h"
 #include "engine/context.h"
 #include "engine/hsv.h"
 #include "engine/runtime.h"
-#include "game/globals.h"
 #include "platform/renderer.h"
 
 namespace trastes {

@@ -1,7 +1,7 @@
 #include "play/progress_bars.h"
 
+#include "common/globals.h"
 #include "engine/context.h"
-#include "game/globals.h"
 #include "platform/projection.h"
 #include "platform/renderer.h"
 

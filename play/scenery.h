@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/object_type.h"
 #include "engine/object.h"
-#include "game/object_type.h"
 
 namespace trastes {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "common/draw_mode.h"
+#include "common/globals.h"
 #include "engine/context.h"
 #include "engine/runtime.h"
-#include "game/draw_mode.h"
-#include "game/globals.h"
 #include "platform/audio.h"
 #include "play/progress_bars.h"
 #include "play/scenery.h"

@@ -1,7 +1,7 @@
 #include "results/indicador.h"
 
+#include "common/globals.h"
 #include "engine/context.h"
-#include "game/globals.h"
 #include "platform/renderer.h"
 
 namespace trastes {

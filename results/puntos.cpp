@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "common/globals.h"
 #include "engine/context.h"
-#include "game/globals.h"
 #include "platform/renderer.h"
 
 namespace trastes {

@@ -1,9 +1,9 @@
 #include "songs/chart_loader.h"
 
+#include "common/globals.h"
+#include "common/lane_layout.h"
 #include "engine/context.h"
 #include "engine/runtime.h"
-#include "game/globals.h"
-#include "game/lane_layout.h"
 #include "songs/chart.h"
 
 namespace trastes {

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "common/menu_reset.h"
 #include "engine/context.h"
-#include "game/menu_reset.h"
 #include "platform/renderer.h"
 #include "songs/selection.h"
 #include "store/best_hits_store.h"

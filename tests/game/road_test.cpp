@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/script_runner.h"
+#include "common/images.h"
 #include "game/autoplay.h"
-#include "game/images.h"
 #include "results/indicador.h"
 #include "results/puntos.h"
 #include "tests/support/game_fixture.h"

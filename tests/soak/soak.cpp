@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/headless_game.h"
-#include "game/images.h"
+#include "common/images.h"
 #include "platform/headless/memory_files.h"
 #include "songs/miniatura.h"
 

@@ -3,13 +3,13 @@
 #include <memory>
 #include <vector>
 
+#include "common/globals.h"
+#include "common/settings.h"
 #include "engine/context.h"
 #include "engine/drawing.h"
 #include "engine/event_log.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
-#include "game/globals.h"
-#include "game/settings.h"
 #include "platform/headless/memory_files.h"
 #include "platform/headless/recording_ads.h"
 #include "platform/headless/recording_renderer.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/globals.h"
+#include "common/globals.h"
 
 namespace trastes {
 

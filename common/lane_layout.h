@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/object_type.h"
+#include "common/object_type.h"
 
 namespace trastes {
 

@@ -1,4 +1,4 @@
-#include "game/image_object.h"
+#include "common/image_object.h"
 
 #include "engine/context.h"
 #include "platform/renderer.h"

@@ -1,4 +1,4 @@
-#include "game/draw_mode.h"
+#include "common/draw_mode.h"
 
 #include "platform/renderer.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/images.h"
 #include "engine/object.h"
-#include "game/images.h"
 
 namespace trastes {
 
