@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "common/object_type.h"
 #include "engine/object.h"
 
@@ -9,6 +11,7 @@ namespace trastes {
 class Control_Ini final : public Object {
  public:
   static constexpr TypeId kType = type_id(ObjectType::Control_Ini);
+  static constexpr std::string_view kName = "Control_Ini";
   void on_create(Context& ctx) override;
 };
 
@@ -16,6 +19,7 @@ class Control_Ini final : public Object {
 class Cargar_Inter final : public Object {
  public:
   static constexpr TypeId kType = type_id(ObjectType::Cargar_Inter);
+  static constexpr std::string_view kName = "Cargar_Inter";
   void on_create(Context& ctx) override;
 };
 
@@ -23,6 +27,7 @@ class Cargar_Inter final : public Object {
 class Crear_Inter final : public Object {
  public:
   static constexpr TypeId kType = type_id(ObjectType::Crear_Inter);
+  static constexpr std::string_view kName = "Crear_Inter";
   void on_create(Context& ctx) override;
 };
 
@@ -30,6 +35,7 @@ class Crear_Inter final : public Object {
 class Agregar_Banner final : public Object {
  public:
   static constexpr TypeId kType = type_id(ObjectType::Agregar_Banner);
+  static constexpr std::string_view kName = "Agregar_Banner";
   static constexpr int kBannerSize = 1;  ///< the network's code for its standard banner
 
   void on_create(Context& ctx) override;

@@ -14,6 +14,7 @@
 #include "platform/gles/texture.h"
 #include "platform/openal/vorbis_stream.h"
 #include "platform/side_by_side.h"
+#include "platform/texture_numbers.h"
 #include "songs/song_table.h"
 #include "songs/track_lengths.h"
 
@@ -87,7 +88,7 @@ std::vector<fs::path> required_assets() {
   for (const int sound : game_sounds()) {
     files.push_back(fs::path("sounds") / (std::to_string(sound) + ".ogg"));
   }
-  for (const int texture : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 14}) {
+  for (const int texture : kRequiredTextures) {
     files.push_back(fs::path("textures") / (std::to_string(texture) + ".png"));
   }
   for (int song = 1; song <= kSongCount; ++song) files.push_back(image_file(tile_image(song)));

@@ -65,11 +65,4 @@ bool save_screenshot(GlesRenderer& renderer, const std::string& file) {
   return true;
 }
 
-double percentile_ms(std::vector<std::int64_t> durations_us, double p) {
-  if (durations_us.empty()) return 0;
-  std::sort(durations_us.begin(), durations_us.end());
-  const auto at = static_cast<std::size_t>(p * static_cast<double>(durations_us.size() - 1));
-  return static_cast<double>(durations_us[at]) / 1000.0;
-}
-
 }  // namespace trastes

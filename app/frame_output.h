@@ -17,7 +17,4 @@ bool save_screenshot(GlesRenderer& renderer, const std::string& file);
 std::optional<std::string> write_png(const std::string& file, int width, int height,
                                      const std::vector<std::uint8_t>& pixels);
 
-/// The value at share `p` (0 to 1) of the sorted durations, in milliseconds; 0 for none.
-double percentile_ms(std::vector<std::int64_t> durations_us, double p);
-
 }  // namespace trastes

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
-#include "app/headless_driver.h"
+#include "app/script.h"
+#include "app/session.h"
 #include "engine/event_log.h"
 #include "game/game.h"
 #include "platform/files.h"
@@ -13,15 +16,21 @@
 
 namespace trastes {
 
-/// The game wired to the headless backend: a recording renderer, a mixer on the virtual clock,
-/// the recording ad network, a fixed display and `files` for the store.
-class HeadlessGame {
+/// The headless host: the game on a recording renderer, a mixer on a virtual clock, the
+/// recording ad network, a fixed display and `files` for the store. Its loop is a for-loop
+/// around the session's tick that jumps the virtual clock to each due time: it never waits.
+class HeadlessGame final : private ScriptHost {
  public:
   HeadlessGame(std::unique_ptr<Files> files, EventLog::Sink sink, std::uint64_t seed,
                Settings settings = {});
 
-  /// Runs one frame of the current screen's period, or of `elapsed_us` when given.
+  /// Runs the next frame: one period of the current screen, or `elapsed_us` when given.
   FrameOutcome frame(const InputFrame& input = {}, std::optional<std::int64_t> elapsed_us = {});
+  /// Runs `commands` to their end, then writes the `end` event.
+  RunEnd run_script(std::vector<ScriptCommand> commands);
+
+  /// The virtual clock: microseconds since the start.
+  std::int64_t now_us() const { return now_us_; }
 
   std::unique_ptr<Files> files;
   RecordingRenderer renderer;
@@ -30,7 +39,15 @@ class HeadlessGame {
   DisplaySize display;
   EventLog events;
   Game game;
-  HeadlessDriver driver{renderer, mixer, display};
+  Session session{game, mixer, display, 0};
+
+ private:
+  FrameResult tick(const InputFrame& input);
+  std::string draws_json() override;
+  bool screenshot(const std::string& file) override;
+  std::optional<std::string> resize_display(DisplaySize size) override;
+
+  std::int64_t now_us_ = 0;
 };
 
 }  // namespace trastes

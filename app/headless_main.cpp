@@ -5,14 +5,13 @@
 
 #include "app/headless_game.h"
 #include "app/script_file.h"
-#include "app/script_runner.h"
 #include "platform/directory_files.h"
 #include "platform/headless/memory_files.h"
 
 namespace trastes {
 
 int run_headless(const Options& options, const Settings& settings) {
-  const auto script = load_script_file(*options.script);
+  auto script = load_script_file(*options.script);
   if (!script) return 2;
 
   std::unique_ptr<Files> files;
@@ -25,9 +24,7 @@ int run_headless(const Options& options, const Settings& settings) {
     HeadlessGame h(std::move(files), stream_sink(std::cout, "standard output"), options.seed,
                    settings);
     h.game.start(options.song);
-    ScriptRunner runner(h.game, h.driver, h.events);
-    const RunEnd end = runner.run(*script);
-    return end == RunEnd::kError ? 1 : 0;
+    return h.run_script(std::move(*script)) == RunEnd::kError ? 1 : 0;
   } catch (const EventStreamLost& lost) {
     // Nobody reads the rest of the run, so it stops here; the store closes as the game unwinds.
     std::cerr << "trastes: " << lost.what() << "\n";

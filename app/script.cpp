@@ -1,14 +1,15 @@
 #include "app/script.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <system_error>
 
 #include "platform/input.h"
+#include "platform/real_text.h"
 
 namespace trastes {
 
@@ -201,7 +202,7 @@ class LineParser {
     const std::string_view word = words_[i];
     const char* const last = word.data() + word.size();
     double value = 0;
-    const auto [end, error] = std::from_chars(word.data(), last, value);
+    const auto [end, error] = real_from_chars(word.data(), last, value);
     const bool overflow = error == std::errc::result_out_of_range;
     if (end != last || (error != std::errc() && !overflow) || std::isnan(value)) {
       fail("'" + std::string(word) + "' is not a number");

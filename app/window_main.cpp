@@ -2,17 +2,13 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <functional>
 #include <iostream>
+#include <variant>
 
-#include "app/assets.h"
-#include "app/house_ads.h"
-#include "app/realtime_driver.h"
-#include "app/script_file.h"
-#include "app/script_runner.h"
-#include "game/game.h"
+#include "app/windowed_game.h"
 #include "platform/directory_files.h"
-#include "platform/gles/gles_renderer.h"
-#include "platform/openal/openal_audio.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -27,53 +23,58 @@ std::filesystem::path executable_folder() {
   return folder;
 }
 
+// Waits until `due_us` of `now_us`'s clock or the next event, whichever comes first: a sleep
+// most of the way, then the last moment spun, as sleeps overshoot by up to a millisecond.
+void wait_until(std::int64_t due_us, const std::function<std::int64_t()>& now_us) {
+  const std::int64_t early_ms = (due_us - now_us()) / 1000;
+  if (early_ms > 2 && SDL_WaitEventTimeout(nullptr, static_cast<int>(early_ms - 1))) return;
+  while (now_us() < due_us) {
+  }
+}
+
 }  // namespace
 
 int run_windowed(const Options& options, const Settings& settings) {
-  std::vector<ScriptCommand> script;
-  if (options.script) {
-    auto loaded = load_script_file(*options.script);
-    if (!loaded) return 2;
-    script = std::move(*loaded);
-  }
-
-  const auto found = find_assets(options.assets, executable_folder());
-  if (const auto* problem = std::get_if<AssetProblem>(&found)) {
-    std::cerr << "trastes: " << problem->message << "\n";
-    return 2;
-  }
-  const std::filesystem::path assets = std::get<std::filesystem::path>(found);
-
+  auto run = find_run_files(options, executable_folder());
+  if (!run) return 2;
   try {
-    DisplaySize display{540, 972};
-    SdlWindow window("Trastes", display, options.fullscreen);
-    display = window.drawable_size();
-    GlesRenderer renderer(assets);
-    renderer.set_display_size(display);
-    OpenAlAudio audio(assets / "sounds", OpenAlAudio::Output::kDevice, game_sounds());
+    SdlWindow window("Trastes", {540, 972}, options.fullscreen);
     DirectoryFiles files(options.data_dir ? std::filesystem::path(*options.data_dir)
                                           : SdlWindow::data_folder());
-    HouseAds ads(window.density());
-    // Flushed line by line: whoever drives the window reads the events as they come.
-    EventLog events =
-        options.script ? EventLog(stream_sink(std::cout, "standard output")) : EventLog();
-    Game game(Platform{renderer, audio, files, ads, display}, settings, events, options.seed);
-    game.start(options.song);
-
+    const auto started = std::chrono::steady_clock::now();
+    const auto now_us = [started] {
+      return std::chrono::duration_cast<std::chrono::microseconds>(
+                 std::chrono::steady_clock::now() - started)
+          .count();
+    };
+    const auto resize = [&window](DisplaySize size) -> std::variant<DisplaySize, std::string> {
+      const bool done = window.resize(size);
+      const DisplaySize now = window.drawable_size();
+      if (done) return now;
+      return "the window system kept the window at " + std::to_string(now.width_px) + " x " +
+             std::to_string(now.height_px);
+    };
+    WindowedGame game(options, settings, std::move(*run),
+                      {files, window.drawable_size(), window.density(),
+                       OpenAlAudio::Refills::kThread, Session::Pacing::kAtDue, now_us, resize});
     SdlInput input;
-    RealtimeDriver driver(window, renderer, audio, ads, input, display);
-    int status = 0;
-    if (options.script) {
-      ScriptRunner runner(game, driver, events);
-      status = runner.run(script) == RunEnd::kError ? 1 : 0;
-      std::cout.flush();
-    } else {
-      while (driver.run(game, {}, driver.next_elapsed_us(game.runtime().frame_rate()), false, {}) ==
-             FrameOutcome::kRunning) {
+    for (;;) {
+      HostInput seen;
+      SDL_Event event;
+      while (SDL_PollEvent(&event)) seen.quit = input.handle(event, game.display()) || seen.quit;
+      seen.input = input.take();
+      seen.away = input.paused();
+      seen.display = window.drawable_size();
+      const FrameResult r = game.tick(std::move(seen));
+      if (r.ran || r.paused) window.present();
+      if (r.ran) game.shown();
+      if (r.ended) {
+        if (options.frame_stats) std::cerr << "trastes: " << game.stats().summary() << "\n";
+        return *r.ended == RunEnd::kError ? 1 : 0;
       }
+      input.set_double_click_is_click(r.double_tap_as_click);
+      wait_until(r.next_due_us, now_us);
     }
-    if (options.frame_stats) std::cerr << "trastes: " << driver.stats_summary() << "\n";
-    return status;
   } catch (const EventStreamLost& lost) {
     // Nobody reads the rest of the run, so it stops here.
     std::cerr << "trastes: " << lost.what() << "\n";

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "app/headless_game.h"
-#include "app/script_runner.h"
 #include "platform/headless/memory_files.h"
 #include "songs/song_table.h"
 
@@ -45,9 +44,8 @@ void BM_CatalogueAutoplay(benchmark::State& state) {
   for (auto _ : state) {
     for (int song = 1; song <= kSongCount; ++song) {
       auto h = started(song);
-      ScriptRunner runner(h->game, h->driver, h->events);
-      runner.run(script);
-      virtual_us += h->driver.now_us();
+      h->run_script(script);
+      virtual_us += h->now_us();
     }
   }
   rusage usage{};

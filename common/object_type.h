@@ -4,7 +4,8 @@
 
 namespace trastes {
 
-/// Every object type of the game.
+/// The numbers of the game's object types. A type's name lives with its class (`kName`), which
+/// the game adds to the runtime before any object exists.
 enum class ObjectType : TypeId {
   // The game screen.
   Fondo_Colores,

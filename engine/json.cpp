@@ -1,7 +1,8 @@
 #include "engine/json.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "platform/real_text.h"
 
 namespace trastes {
 
@@ -11,9 +12,7 @@ void append_json_number(std::string& out, double value) {
     return;
   }
   if (value == 0) value = 0;  // no "-0"
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, result.ptr);
+  out += format_real(value);
 }
 
 namespace {

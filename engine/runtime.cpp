@@ -28,19 +28,39 @@ Runtime::Runtime(std::vector<ScreenDef> screens) : screens_(std::move(screens)) 
 Runtime::~Runtime() = default;
 
 void Runtime::register_type(TypeId type, std::string name, Factory factory) {
-  const auto index = static_cast<std::size_t>(type);
-  if (type_names_.size() <= index) {
-    type_names_.resize(index + 1);
-    factories_.resize(index + 1);
+  // Ids are never reused, so the next one tells whether any object was ever created.
+  if (next_id_ != 1) {
+    throw std::logic_error("object type " + name + " added after the first object was created");
   }
-  type_names_[index] = std::move(name);
-  factories_[index] = std::move(factory);
+  if (type < 0) throw std::invalid_argument("object type " + name + " has a negative number");
+  const auto index = static_cast<std::size_t>(type);
+  if (types_.size() <= index) types_.resize(index + 1);
+  RegisteredType& entry = types_[index];
+  if (entry.factory) {
+    throw std::logic_error("object types " + entry.name + " and " + name + " share number " +
+                           std::to_string(type));
+  }
+  entry.name = std::move(name);
+  entry.factory = std::move(factory);
+}
+
+const Runtime::RegisteredType* Runtime::find_type(TypeId type) const {
+  const auto index = static_cast<std::size_t>(type);
+  if (type < 0 || index >= types_.size() || !types_[index].factory) return nullptr;
+  return &types_[index];
+}
+
+Runtime::RegisteredType& Runtime::added_type(TypeId type) {
+  if (!find_type(type)) {
+    throw std::logic_error("object type " + std::to_string(type) + " was never added");
+  }
+  return types_[static_cast<std::size_t>(type)];
 }
 
 const std::string& Runtime::type_name(TypeId type) const {
   static const std::string kUnknown = "?";
-  const auto index = static_cast<std::size_t>(type);
-  return index < type_names_.size() ? type_names_[index] : kUnknown;
+  const RegisteredType* entry = find_type(type);
+  return entry ? entry->name : kUnknown;
 }
 
 void Runtime::start(std::string_view screen) {
@@ -52,34 +72,25 @@ void Runtime::start(std::string_view screen) {
 }
 
 Object& Runtime::create(TypeId type, double x, double y) {
-  const auto index = static_cast<std::size_t>(type);
-  if (index >= factories_.size() || !factories_[index]) {
-    throw std::logic_error("object type " + std::to_string(type) + " is not registered");
-  }
-  return adopt(factories_[index](), type, x, y);
+  return adopt(added_type(type).factory(), type, x, y);
 }
 
 Object& Runtime::adopt(std::unique_ptr<Object> object, TypeId type, double x, double y) {
+  std::vector<Object*>& instances = added_type(type).instances;
   Object& o = *object;
   o.type_ = type;
   o.id_ = next_id_++;
   o.x = x;
   o.y = y;
   objects_.push_back(std::move(object));
-  list_of(type).push_back(&o);
+  instances.push_back(&o);
   o.on_create(*context_);
   return o;
 }
 
-std::vector<Object*>& Runtime::list_of(TypeId type) {
-  const auto index = static_cast<std::size_t>(type);
-  if (by_type_.size() <= index) by_type_.resize(index + 1);
-  return by_type_[index];
-}
-
 const std::vector<Object*>& Runtime::instances(TypeId type) const {
-  const auto index = static_cast<std::size_t>(type);
-  return index < by_type_.size() ? by_type_[index] : kNoObjects;
+  const RegisteredType* entry = find_type(type);
+  return entry ? entry->instances : kNoObjects;
 }
 
 void Runtime::remove_all(TypeId type) {
@@ -284,7 +295,7 @@ void Runtime::draw_phase() {
 
 void Runtime::sweep() {
   const auto gone = [](const Object* o) { return o->removed(); };
-  for (auto& list : by_type_) std::erase_if(list, gone);
+  for (RegisteredType& type : types_) std::erase_if(type.instances, gone);
   std::erase_if(objects_, [](const auto& o) { return o->removed(); });
 }
 

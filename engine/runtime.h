@@ -53,8 +53,13 @@ class Runtime {
   /// Called after a screen's entry, before its objects' screen-start handlers.
   void set_screen_hook(ScreenHook hook) { screen_hook_ = std::move(hook); }
 
-  /// Makes `create(type, ...)` able to build objects of `type`.
-  void register_type(TypeId type, std::string name, Factory factory);
+  /// Makes `create(...)` able to build objects of type `T`, under its own number and name
+  /// (`T::kType`, `T::kName`). Every type is added before the first object is created.
+  template <class T>
+  void add() {
+    register_type(T::kType, std::string(T::kName), [] { return std::make_unique<T>(); });
+  }
+  /// The name of `type`; "?" for a number no type was added under.
   const std::string& type_name(TypeId type) const;
 
   /// Enters the first screen.
@@ -68,7 +73,7 @@ class Runtime {
   FrameOutcome run_frame(const InputFrame& input, std::int64_t elapsed_us);
 
   // Objects.
-  /// Creates an object of a registered type; its creation handler runs at once.
+  /// Creates an object of an added type; its creation handler runs at once.
   Object& create(TypeId type, double x, double y);
   template <class T>
   T& create(double x, double y) {
@@ -115,8 +120,19 @@ class Runtime {
   void set_double_tap_as_click(bool on) { double_tap_as_click_ = on; }
 
  private:
+  /// What the runtime keeps of an added type.
+  struct RegisteredType {
+    std::string name;
+    Factory factory;                 ///< empty for a number no type was added under
+    std::vector<Object*> instances;  ///< in creation order
+  };
+
+  void register_type(TypeId type, std::string name, Factory factory);
+  /// The added type numbered `type`, or null.
+  const RegisteredType* find_type(TypeId type) const;
+  /// The added type numbered `type`; a logic error for any other number.
+  RegisteredType& added_type(TypeId type);
   Object& adopt(std::unique_ptr<Object> object, TypeId type, double x, double y);
-  std::vector<Object*>& list_of(TypeId type);
   /// Runs `handler` on every live object present when the phase began. Returns false when a
   /// screen change or the game's end cut the phase short.
   template <class Handler>
@@ -139,9 +155,9 @@ class Runtime {
   bool leaving_ = false;
 
   std::vector<std::unique_ptr<Object>> objects_;
-  std::vector<std::vector<Object*>> by_type_;
-  std::vector<std::string> type_names_;
-  std::vector<Factory> factories_;
+  // Indexed by type number. Its size is settled before the first object exists, so a handler may
+  // hold one type's instances while it creates objects of any type.
+  std::vector<RegisteredType> types_;
   ObjectId next_id_ = 1;
 
   Context* context_ = nullptr;

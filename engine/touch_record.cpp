@@ -12,9 +12,22 @@ void TouchRecord::begin_frame() {
 void TouchRecord::apply(const TouchChange& change, const ToPlane& to_plane) {
   if (change.device < 0 || change.device >= kTouchDevices) return;
   DeviceTouch& d = devices_[static_cast<std::size_t>(change.device)];
-  const Point p = change.space == TouchSpace::kScenePlane     ? Point{change.x, change.y}
-                  : change.space == TouchSpace::kLastPosition ? d.position
-                                                              : to_plane(change.x, change.y);
+  Point p;
+  switch (change.space) {
+    case TouchSpace::kDisplayPixels:
+      p = to_plane(change.x, change.y);
+      break;
+    case TouchSpace::kScenePlane:
+      p = {change.x, change.y};
+      break;
+    case TouchSpace::kLastPosition:
+      p = d.position;
+      break;
+    case TouchSpace::kLaneTarget:
+      // The engine does not know where the lanes are: the game places a lane key on its target
+      // before the change gets here, and one it did not place is no touch.
+      return;
+  }
   switch (change.kind) {
     case TouchChange::Kind::kDown:
       d.down = true;

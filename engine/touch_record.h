@@ -27,7 +27,8 @@ class TouchRecord {
 
   /// Starts a new frame: clears the went-down and went-up marks, keeps touches that stay down.
   void begin_frame();
-  /// Applies one change from the backend; devices outside 0 to 3 are ignored.
+  /// Applies one change from the backend; devices outside 0 to 3 are ignored, and so are lane
+  /// targets, which the game has to place on the plane first.
   void apply(const TouchChange& change, const ToPlane& to_plane);
 
   const DeviceTouch& device(int index) const { return devices_[static_cast<std::size_t>(index)]; }

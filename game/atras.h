@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "common/object_type.h"
 #include "engine/object.h"
 
@@ -10,6 +12,7 @@ namespace trastes {
 class Atras final : public Object {
  public:
   static constexpr TypeId kType = type_id(ObjectType::Atras);
+  static constexpr std::string_view kName = "Atras";
   void on_back_key(Context& ctx) override;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/lane_layout.h"
+#include "common/ticks.h"
 #include "game/game.h"
 #include "play/lanes.h"
 #include "play/nota.h"
@@ -12,8 +13,8 @@ namespace trastes {
 std::vector<Point> autoplay_points(const Game& game, std::int64_t elapsed_us) {
   const Runtime& rt = game.runtime();
   const Globals& g = game.globals();
-  // The same product the camera and the notes form, so the predicted place is exact.
-  const double frame_delta = g.desired_fps / 1000000.0 * static_cast<double>(elapsed_us);
+  // The camera's own count of ticks, so the predicted place is exact.
+  const double frame_delta = ticks_in(g.desired_fps, elapsed_us);
   std::vector<Point> points;
   for (int lane_number = 1; lane_number <= 3; ++lane_number) {
     const Lane& l = lane(lane_number);

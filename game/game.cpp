@@ -4,7 +4,9 @@
 #include <iostream>
 
 #include "ads/ad_objects.h"
+#include "common/screen_names.h"
 #include "game/atras.h"
+#include "game/lane_targets.h"
 #include "game/navigation.h"
 #include "game/screens.h"
 #include "platform/projection.h"
@@ -23,11 +25,6 @@
 
 namespace trastes {
 namespace {
-
-template <class T>
-void add(Runtime& rt, const char* name) {
-  rt.register_type(T::kType, name, [] { return std::make_unique<T>(); });
-}
 
 // The store's writes and failures as events; what the player should know on standard error.
 StoreListener store_listener(EventLog& events) {
@@ -70,50 +67,50 @@ Game::Game(Platform platform, Settings settings, EventLog& events, std::uint64_t
 
 void Game::register_types() {
   Runtime& rt = runtime_;
-  add<Fondo_Colores>(rt, "Fondo_Colores");
-  add<Camara>(rt, "Camara");
-  add<luz>(rt, "luz");
-  add<Eliminar>(rt, "Eliminar");
-  add<Cilindro>(rt, "Cilindro");
-  add<Cilindro2>(rt, "Cilindro2");
-  add<Cilindro3>(rt, "Cilindro3");
-  add<Fondo_Imagen>(rt, "Fondo_Imagen");
-  add<Panel>(rt, "Panel");
-  add<mouse>(rt, "mouse");
-  add<Start3d>(rt, "Start3d");
-  add<Limite>(rt, "Limite");
-  add<Line2>(rt, "Line2");
-  add<mastil>(rt, "mastil");
-  add<bar>(rt, "bar");
-  add<bar2>(rt, "bar2");
-  add<BarAcierto>(rt, "BarAcierto");
-  add<trasto>(rt, "trasto");
-  add<tiempo>(rt, "tiempo");
-  add<Nota>(rt, "Nota");
-  add<Nota2>(rt, "Nota2");
-  add<Nota3>(rt, "Nota3");
-  add<Atras>(rt, "Atras");
-  add<FlechaDerecha>(rt, "FlechaDerecha");
-  add<FlechaIzquierda>(rt, "FlechaIzquierda");
-  add<Menu>(rt, "Menu");
-  add<Cerrar>(rt, "Cerrar");
-  add<recargar>(rt, "recargar");
-  add<Miniatura>(rt, "Miniatura");
-  add<Miniatura2>(rt, "Miniatura2");
-  add<Miniatura3>(rt, "Miniatura3");
-  add<Miniatura4>(rt, "Miniatura4");
-  add<Miniatura5>(rt, "Miniatura5");
-  add<Miniatura6>(rt, "Miniatura6");
-  add<Miniatura7>(rt, "Miniatura7");
-  add<Miniatura8>(rt, "Miniatura8");
-  add<Miniatura9>(rt, "Miniatura9");
-  add<Miniatura10>(rt, "Miniatura10");
-  add<Puntos>(rt, "Puntos");
-  add<Indicador>(rt, "Indicador");
-  add<Control_Ini>(rt, "Control_Ini");
-  add<Cargar_Inter>(rt, "Cargar_Inter");
-  add<Crear_Inter>(rt, "Crear_Inter");
-  add<Agregar_Banner>(rt, "Agregar_Banner");
+  rt.add<Fondo_Colores>();
+  rt.add<Camara>();
+  rt.add<luz>();
+  rt.add<Eliminar>();
+  rt.add<Cilindro>();
+  rt.add<Cilindro2>();
+  rt.add<Cilindro3>();
+  rt.add<Fondo_Imagen>();
+  rt.add<Panel>();
+  rt.add<mouse>();
+  rt.add<Start3d>();
+  rt.add<Limite>();
+  rt.add<Line2>();
+  rt.add<mastil>();
+  rt.add<bar>();
+  rt.add<bar2>();
+  rt.add<BarAcierto>();
+  rt.add<trasto>();
+  rt.add<tiempo>();
+  rt.add<Nota>();
+  rt.add<Nota2>();
+  rt.add<Nota3>();
+  rt.add<Atras>();
+  rt.add<FlechaDerecha>();
+  rt.add<FlechaIzquierda>();
+  rt.add<Menu>();
+  rt.add<Cerrar>();
+  rt.add<recargar>();
+  rt.add<Miniatura>();
+  rt.add<Miniatura2>();
+  rt.add<Miniatura3>();
+  rt.add<Miniatura4>();
+  rt.add<Miniatura5>();
+  rt.add<Miniatura6>();
+  rt.add<Miniatura7>();
+  rt.add<Miniatura8>();
+  rt.add<Miniatura9>();
+  rt.add<Miniatura10>();
+  rt.add<Puntos>();
+  rt.add<Indicador>();
+  rt.add<Control_Ini>();
+  rt.add<Cargar_Inter>();
+  rt.add<Crear_Inter>();
+  rt.add<Agregar_Banner>();
 }
 
 void Game::start(int song) {
@@ -127,7 +124,7 @@ void Game::start(int song) {
 
 FrameOutcome Game::frame(const InputFrame& input, std::int64_t elapsed_us) {
   events_.set_frame(runtime_.frame() + 1);
-  return runtime_.run_frame(input, elapsed_us);
+  return runtime_.run_frame(place_lane_targets(input), elapsed_us);
 }
 
 Point Game::display_to_plane(double px, double py) const {
@@ -140,6 +137,29 @@ Point Game::display_to_plane(double px, double py) const {
   }
   const auto p = display_to_flat_plane(px, py, platform_.display);
   return {p[0], p[1]};
+}
+
+std::optional<std::array<double, 2>> Game::plane_to_display(double x, double y) const {
+  if (drawing_.perspective_view()) {
+    return project_to_display(drawing_.camera(), {x, y, 0}, platform_.display);
+  }
+  const Viewport v = letterbox(platform_.display);
+  return std::array<double, 2>{v.x + x / kPlaneWidth * v.width, v.y + y / kPlaneHeight * v.height};
+}
+
+std::optional<Point> Game::song_tile(int song) const {
+  for (const auto& o : runtime_.objects()) {
+    const auto* tile = dynamic_cast<const SongTile*>(o.get());
+    if (tile && !tile->removed() && tile->song == song) return Point{tile->x, tile->y};
+  }
+  return std::nullopt;
+}
+
+bool Game::in_song() const { return runtime_.screen() == kGameScreen.name; }
+
+std::optional<int> Game::clock_sound() const {
+  if (!in_song() || !globals_.Pista) return std::nullopt;
+  return *globals_.Pista;
 }
 
 std::size_t Game::note_count() const {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/globals.h"
@@ -52,6 +54,18 @@ class Game {
   /// The plane point shown at display pixel (px, py): a straight mapping on flat screens, a ray
   /// cast through the camera onto the plane of the notes in 3D.
   Point display_to_plane(double px, double py) const;
+
+  /// The point of the display (pixels) where plane point (x, y) is shown; nothing when it lies
+  /// behind the eye.
+  std::optional<std::array<double, 2>> plane_to_display(double x, double y) const;
+
+  /// The centre of the tile of `song`, where it stands on the current screen.
+  std::optional<Point> song_tile(int song) const;
+
+  /// True while the game screen runs: a song is playing.
+  bool in_song() const;
+  /// The sound whose playback is the song's clock: the backing track while the game screen runs.
+  std::optional<int> clock_sound() const;
 
   /// Also tells `listener` of every screen entered (after its entry, before its screen start).
   void set_screen_listener(std::function<void(const std::string&)> listener) {

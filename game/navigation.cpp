@@ -2,6 +2,7 @@
 
 #include "common/draw_mode.h"
 #include "common/globals.h"
+#include "common/screen_names.h"
 #include "engine/context.h"
 #include "engine/runtime.h"
 
@@ -13,7 +14,7 @@ void FlechaIzquierda::on_create(Context&) { x_scale = -1; }
 
 void FlechaIzquierda::on_held(Context& ctx) { ctx.rt.goto_previous(); }
 
-void Menu::on_press(Context& ctx) { ctx.rt.goto_screen("room1"); }
+void Menu::on_press(Context& ctx) { ctx.rt.goto_screen(kFirstMenu.name); }
 
 void Cerrar::on_held(Context& ctx) { ctx.rt.end_game(); }
 
@@ -22,7 +23,7 @@ void recargar::on_held(Context& ctx) {
   ctx.g.ContadorAciertos = 0;
   ctx.g.AvanceAcierto = kBarStart;
   ctx.g.Avance = kBarStart;
-  ctx.rt.goto_screen("room3");
+  ctx.rt.goto_screen(kGameScreen.name);
 }
 
 }  // namespace trastes

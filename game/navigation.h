@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "common/image_object.h"
 #include "common/object_type.h"
 
@@ -9,6 +11,7 @@ namespace trastes {
 class FlechaDerecha final : public ImageObject {
  public:
   static constexpr TypeId kType = type_id(ObjectType::FlechaDerecha);
+  static constexpr std::string_view kName = "FlechaDerecha";
   FlechaDerecha() : ImageObject(kArrowImage) {}
   void on_held(Context& ctx) override;
 };
@@ -18,6 +21,7 @@ class FlechaDerecha final : public ImageObject {
 class FlechaIzquierda final : public ImageObject {
  public:
   static constexpr TypeId kType = type_id(ObjectType::FlechaIzquierda);
+  static constexpr std::string_view kName = "FlechaIzquierda";
   FlechaIzquierda() : ImageObject(kArrowImage) {}
   void on_create(Context& ctx) override;
   void on_held(Context& ctx) override;
@@ -27,6 +31,7 @@ class FlechaIzquierda final : public ImageObject {
 class Menu final : public ImageObject {
  public:
   static constexpr TypeId kType = type_id(ObjectType::Menu);
+  static constexpr std::string_view kName = "Menu";
   Menu() : ImageObject(kMenuImage) {}
   void on_press(Context& ctx) override;
 };
@@ -35,6 +40,7 @@ class Menu final : public ImageObject {
 class Cerrar final : public ImageObject {
  public:
   static constexpr TypeId kType = type_id(ObjectType::Cerrar);
+  static constexpr std::string_view kName = "Cerrar";
   Cerrar() : ImageObject(kCloseImage) {}
   void on_held(Context& ctx) override;
 };
@@ -43,6 +49,7 @@ class Cerrar final : public ImageObject {
 class recargar final : public ImageObject {
  public:
   static constexpr TypeId kType = type_id(ObjectType::recargar);
+  static constexpr std::string_view kName = "recargar";
   recargar() : ImageObject(kRetryImage) {}
   void on_held(Context& ctx) override;
 };

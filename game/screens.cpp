@@ -4,6 +4,7 @@
 #include "common/globals.h"
 #include "common/images.h"
 #include "common/menu_reset.h"
+#include "common/screen_names.h"
 #include "engine/context.h"
 #include "game/atras.h"
 #include "game/navigation.h"
@@ -24,9 +25,9 @@ constexpr double kTileSpacing = 160;
 // A menu: its tag and resets on entry, its background, the back key, five tiles, an arrow to the
 // other menu and the close button.
 template <class Arrow, class... Tiles>
-void enter_menu(Context& ctx, const char* tag, ImageAsset background, double arrow_x,
+void enter_menu(Context& ctx, const ScreenName& screen, ImageAsset background, double arrow_x,
                 bool starts_ads) {
-  ctx.g.Room = tag;
+  ctx.g.Room = screen.tag;
   menu_reset(ctx.g);
   Runtime& rt = ctx.rt;
   rt.set_background_image(background.number);
@@ -42,17 +43,24 @@ void enter_menu(Context& ctx, const char* tag, ImageAsset background, double arr
 
 void enter_first_menu(Context& ctx) {
   enter_menu<FlechaDerecha, Miniatura, Miniatura2, Miniatura3, Miniatura4, Miniatura5>(
-      ctx, "Menu1", kFirstMenuBackground, 425, true);
+      ctx, kFirstMenu, kFirstMenuBackground, 425, true);
 }
 
 void enter_second_menu(Context& ctx) {
   enter_menu<FlechaIzquierda, Miniatura6, Miniatura7, Miniatura8, Miniatura9, Miniatura10>(
-      ctx, "Menu2", kSecondMenuBackground, 55, false);
+      ctx, kSecondMenu, kSecondMenuBackground, 55, false);
+}
+
+void enter_game_screen(Context& ctx) {
+  ctx.g.Room = kGameScreen.tag;
+  room0(ctx);
+  ctx.rt.create<Atras>(0, 0);
+  ctx.rt.create<Cargar_Inter>(0, 0);
 }
 
 void enter_results(Context& ctx) {
   ctx.draw.set_alpha(1);
-  ctx.g.Room = "Resumen";
+  ctx.g.Room = kResultsScreen.tag;
   Runtime& rt = ctx.rt;
   rt.set_background_image(kResultsBackground.number);
   rt.create<Atras>(0, 0);
@@ -65,25 +73,33 @@ void enter_results(Context& ctx) {
   rt.create<Crear_Inter>(0, 0);
 }
 
+// A screen and what entering it does.
+struct ScreenEntry {
+  ScreenName screen;
+  void (*enter)(Context&);
+};
+
+// The screen order, which the arrows walk; the first menu comes first.
+constexpr ScreenEntry kScreenOrder[] = {
+    {kFirstMenu, enter_first_menu},
+    {kSecondMenu, enter_second_menu},
+    {kGameScreen, enter_game_screen},
+    {kResultsScreen, enter_results},
+};
+
 }  // namespace
 
 std::vector<ScreenDef> game_screens() {
   std::vector<ScreenDef> screens;
-  screens.push_back({"room1", enter_first_menu});
-  screens.push_back({"Menu2", enter_second_menu});
-  screens.push_back({"room3", [](Context& ctx) {
-                       ctx.g.Room = "Juego";
-                       room0(ctx);
-                       ctx.rt.create<Atras>(0, 0);
-                       ctx.rt.create<Cargar_Inter>(0, 0);
-                     }});
-  screens.push_back({"RoomResumen", enter_results});
+  for (const ScreenEntry& entry : kScreenOrder) {
+    screens.push_back({std::string(entry.screen.name), entry.enter});
+  }
   return screens;
 }
 
 std::vector<std::string> screen_names() {
   std::vector<std::string> names;
-  for (const ScreenDef& screen : game_screens()) names.push_back(screen.name);
+  for (const ScreenEntry& entry : kScreenOrder) names.emplace_back(entry.screen.name);
   return names;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "common/screen_names.h"
 #include "engine/runtime.h"
 
 namespace trastes {
@@ -15,6 +17,6 @@ std::vector<ScreenDef> game_screens();
 std::vector<std::string> screen_names();
 
 /// The name of the first screen.
-inline constexpr const char* kFirstScreen = "room1";
+inline constexpr std::string_view kFirstScreen = kFirstMenu.name;
 
 }  // namespace trastes

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 namespace trastes {
 
 /// Playback of the numbered sound assets.
@@ -15,6 +18,14 @@ class Audio {
   virtual bool is_playing(int sound) = 0;
   /// Stops every sound at once.
   virtual void stop_all() = 0;
+
+  /// Microseconds of the latest instance of `sound` heard so far, while one plays: the clock a
+  /// song's notes follow.
+  virtual std::optional<std::int64_t> playback_position_us(int sound) = 0;
+  /// Microseconds from mixing a sample to its being heard; 0 where the output does not say.
+  virtual std::int64_t output_latency_us() = 0;
+  /// Holds every sound where it stands (the game paused), or lets them all go on.
+  virtual void set_paused(bool paused) = 0;
 };
 
 }  // namespace trastes

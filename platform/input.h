@@ -13,6 +13,9 @@ enum class TouchSpace {
   kScenePlane,     ///< a point of the current screen's plane (scripted runs)
   kLastPosition,   ///< no position of its own: where that device's touch last was, as a finger
                    ///< lifts where it last touched (a scripted lift, a lane key let go)
+  kLaneTarget,     ///< a lane key: x is the lane, 0 to 2 from the left, and y is not used; the
+                   ///< game puts the touch on that lane's target, so no backend needs to know
+                   ///< where the lanes are
 };
 
 /// One change of one touch device, in the order the backend saw it.

@@ -1,6 +1,7 @@
 #include "play/camara.h"
 
 #include "common/globals.h"
+#include "common/ticks.h"
 #include "engine/context.h"
 #include "engine/runtime.h"
 #include "platform/renderer.h"
@@ -10,7 +11,7 @@ namespace trastes {
 void Camara::on_create(Context&) { frame_delta = 1; }
 
 void Camara::on_begin_step(Context& ctx) {
-  frame_delta = ctx.g.desired_fps / 1000000.0 * static_cast<double>(ctx.rt.frame_elapsed_us());
+  frame_delta = ticks_in(ctx.g.desired_fps, ctx.rt.frame_elapsed_us());
 }
 
 void Camara::on_draw(Context& ctx) { ctx.draw.set_camera({x, y, 550}, {240, 290, 0}, {0, 0, 1}); }

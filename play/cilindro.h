@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string_view>
+
+#include "common/series_name.h"
 #include "engine/object.h"
 #include "play/lanes.h"
 
@@ -25,21 +28,19 @@ class HitTarget : public Object {
   const Lane& lane_;
 };
 
-/// The targets of lanes 1, 2 and 3.
-class Cilindro final : public HitTarget {
+/// The target of lane `Number`; the lanes' targets are Cilindro, Cilindro2 and Cilindro3.
+template <int Number>
+class TargetOfLane final : public HitTarget {
+  static constexpr SeriesName kSeries{"Cilindro", Number};
+
  public:
-  static constexpr TypeId kType = type_id(ObjectType::Cilindro);
-  Cilindro() : HitTarget(kLane1) {}
+  static constexpr TypeId kType = type_id(lane(Number).target);
+  static constexpr std::string_view kName = kSeries.view();
+  TargetOfLane() : HitTarget(lane(Number)) {}
 };
-class Cilindro2 final : public HitTarget {
- public:
-  static constexpr TypeId kType = type_id(ObjectType::Cilindro2);
-  Cilindro2() : HitTarget(kLane2) {}
-};
-class Cilindro3 final : public HitTarget {
- public:
-  static constexpr TypeId kType = type_id(ObjectType::Cilindro3);
-  Cilindro3() : HitTarget(kLane3) {}
-};
+
+using Cilindro = TargetOfLane<1>;
+using Cilindro2 = TargetOfLane<2>;
+using Cilindro3 = TargetOfLane<3>;
 
 }  // namespace trastes

@@ -33,6 +33,8 @@ inline constexpr Lane kLane3{
     6, &Globals::efecto3};
 
 /// The lane of a chart entry (1 to 3).
-inline const Lane& lane(int number) { return number == 1 ? kLane1 : number == 2 ? kLane2 : kLane3; }
+constexpr const Lane& lane(int number) {
+  return number == 1 ? kLane1 : number == 2 ? kLane2 : kLane3;
+}
 
 }  // namespace trastes

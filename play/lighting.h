@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "common/object_type.h"
 #include "engine/object.h"
 
@@ -9,6 +11,7 @@ namespace trastes {
 class luz final : public Object {
  public:
   static constexpr TypeId kType = type_id(ObjectType::luz);
+  static constexpr std::string_view kName = "luz";
   void on_create(Context& ctx) override;
   void on_draw(Context& ctx) override;
 };
@@ -17,6 +20,7 @@ class luz final : public Object {
 class Fondo_Colores final : public Object {
  public:
   static constexpr TypeId kType = type_id(ObjectType::Fondo_Colores);
+  static constexpr std::string_view kName = "Fondo_Colores";
   void on_create(Context& ctx) override;
   void on_step(Context& ctx) override;
 

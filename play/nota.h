@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string_view>
+
+#include "common/series_name.h"
 #include "engine/object.h"
 #include "play/lanes.h"
 
@@ -28,21 +31,19 @@ class LaneNote : public Object {
   const Lane& lane_;
 };
 
-/// The notes of lanes 1, 2 and 3.
-class Nota final : public LaneNote {
+/// The note of lane `Number`; the lanes' notes are Nota, Nota2 and Nota3.
+template <int Number>
+class NoteOfLane final : public LaneNote {
+  static constexpr SeriesName kSeries{"Nota", Number};
+
  public:
-  static constexpr TypeId kType = type_id(ObjectType::Nota);
-  Nota() : LaneNote(kLane1) {}
+  static constexpr TypeId kType = type_id(lane(Number).note);
+  static constexpr std::string_view kName = kSeries.view();
+  NoteOfLane() : LaneNote(lane(Number)) {}
 };
-class Nota2 final : public LaneNote {
- public:
-  static constexpr TypeId kType = type_id(ObjectType::Nota2);
-  Nota2() : LaneNote(kLane2) {}
-};
-class Nota3 final : public LaneNote {
- public:
-  static constexpr TypeId kType = type_id(ObjectType::Nota3);
-  Nota3() : LaneNote(kLane3) {}
-};
+
+using Nota = NoteOfLane<1>;
+using Nota2 = NoteOfLane<2>;
+using Nota3 = NoteOfLane<3>;
 
 }  // namespace trastes

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "common/object_type.h"
 #include "engine/object.h"
 
@@ -9,6 +11,7 @@ namespace trastes {
 class bar final : public Object {
  public:
   static constexpr TypeId kType = type_id(ObjectType::bar);
+  static constexpr std::string_view kName = "bar";
   void on_draw(Context& ctx) override;
 };
 
@@ -16,6 +19,7 @@ class bar final : public Object {
 class bar2 final : public Object {
  public:
   static constexpr TypeId kType = type_id(ObjectType::bar2);
+  static constexpr std::string_view kName = "bar2";
   void on_draw(Context& ctx) override;
 };
 
@@ -23,6 +27,7 @@ class bar2 final : public Object {
 class BarAcierto final : public Object {
  public:
   static constexpr TypeId kType = type_id(ObjectType::BarAcierto);
+  static constexpr std::string_view kName = "BarAcierto";
   void on_draw(Context& ctx) override;
 };
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/lane_layout.h"
 #include "engine/context.h"
 #include "engine/runtime.h"
 #include "play/camara.h"
@@ -25,11 +26,11 @@ void room0(Context& ctx) {
   rt.create<luz>(240, 720);
   rt.create<Eliminar>(240, 912);
   // The targets come before any note, so each target's step runs before its lane's notes'.
-  rt.create<Cilindro>(96, 720);
+  rt.create<Cilindro>(kLaneX[0], kHitLineY);
   rt.create<luz>(240, 720);
   rt.create<Fondo_Imagen>(240, -384);
-  rt.create<Cilindro2>(240, 720);
-  rt.create<Cilindro3>(384, 720);
+  rt.create<Cilindro2>(kLaneX[1], kHitLineY);
+  rt.create<Cilindro3>(kLaneX[2], kHitLineY);
   rt.create<Panel>(240, -384);
   rt.create<mouse>(0, 0);
   rt.create<Start3d>(0, 0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "common/object_type.h"
 #include "engine/object.h"
 
@@ -10,6 +12,7 @@ namespace trastes {
 class Eliminar final : public Object {
  public:
   static constexpr TypeId kType = type_id(ObjectType::Eliminar);
+  static constexpr std::string_view kName = "Eliminar";
   Eliminar() { footprint = Footprint{-480, -12, 480, 1e9}; }
 };
 
@@ -17,6 +20,7 @@ class Eliminar final : public Object {
 class mouse final : public Object {
  public:
   static constexpr TypeId kType = type_id(ObjectType::mouse);
+  static constexpr std::string_view kName = "mouse";
   void on_create(Context& ctx) override;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "common/object_type.h"
 #include "engine/object.h"
 
@@ -9,6 +11,7 @@ namespace trastes {
 class Limite final : public Object {
  public:
   static constexpr TypeId kType = type_id(ObjectType::Limite);
+  static constexpr std::string_view kName = "Limite";
   void on_draw(Context& ctx) override;
 };
 
@@ -16,6 +19,7 @@ class Limite final : public Object {
 class Line2 final : public Object {
  public:
   static constexpr TypeId kType = type_id(ObjectType::Line2);
+  static constexpr std::string_view kName = "Line2";
   Line2();
   void on_draw(Context& ctx) override;
 };
@@ -24,6 +28,7 @@ class Line2 final : public Object {
 class mastil final : public Object {
  public:
   static constexpr TypeId kType = type_id(ObjectType::mastil);
+  static constexpr std::string_view kName = "mastil";
   void on_draw(Context& ctx) override;
 };
 
@@ -31,6 +36,7 @@ class mastil final : public Object {
 class trasto final : public Object {
  public:
   static constexpr TypeId kType = type_id(ObjectType::trasto);
+  static constexpr std::string_view kName = "trasto";
   void on_create(Context& ctx) override;
   void on_draw(Context& ctx) override;
 };
@@ -39,6 +45,7 @@ class trasto final : public Object {
 class Panel final : public Object {
  public:
   static constexpr TypeId kType = type_id(ObjectType::Panel);
+  static constexpr std::string_view kName = "Panel";
   void on_draw(Context& ctx) override;
 };
 
@@ -46,6 +53,7 @@ class Panel final : public Object {
 class Fondo_Imagen final : public Object {
  public:
   static constexpr TypeId kType = type_id(ObjectType::Fondo_Imagen);
+  static constexpr std::string_view kName = "Fondo_Imagen";
   void on_draw(Context& ctx) override;
 };
 
@@ -53,6 +61,7 @@ class Fondo_Imagen final : public Object {
 class tiempo final : public Object {
  public:
   static constexpr TypeId kType = type_id(ObjectType::tiempo);
+  static constexpr std::string_view kName = "tiempo";
   void on_draw(Context& ctx) override;
 };
 

@@ -4,6 +4,8 @@
 
 #include "common/draw_mode.h"
 #include "common/globals.h"
+#include "common/lane_layout.h"
+#include "common/screen_names.h"
 #include "engine/context.h"
 #include "engine/runtime.h"
 #include "platform/audio.h"
@@ -28,9 +30,7 @@ void Start3d::on_create(Context& ctx) {
   Runtime& rt = ctx.rt;
   rt.create<Limite>(0, 0);
   rt.create<Limite>(480, 0);
-  rt.create<Line2>(96, 0);
-  rt.create<Line2>(240, 0);
-  rt.create<Line2>(384, 0);
+  for (const double lane_x : kLaneX) rt.create<Line2>(lane_x, 0);
   rt.create<mastil>(480, 0);
   rt.create<bar>(200, 0);
   rt.create<bar2>(200, 0);
@@ -61,7 +61,7 @@ void Start3d::on_screen_start(Context& ctx) {
 }
 
 void Start3d::on_step(Context& ctx) {
-  if (!ctx.g.Pista || !ctx.audio.is_playing(*ctx.g.Pista)) ctx.rt.goto_screen("RoomResumen");
+  if (!ctx.g.Pista || !ctx.audio.is_playing(*ctx.g.Pista)) ctx.rt.goto_screen(kResultsScreen.name);
 }
 
 void Start3d::on_screen_end(Context& ctx) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "common/object_type.h"
 #include "engine/object.h"
 
@@ -11,6 +13,7 @@ namespace trastes {
 class Start3d final : public Object {
  public:
   static constexpr TypeId kType = type_id(ObjectType::Start3d);
+  static constexpr std::string_view kName = "Start3d";
   static constexpr int kFretBarFrames = 90;  ///< frames between two fret bars
 
   void on_create(Context& ctx) override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "common/object_type.h"
 #include "engine/object.h"
 
@@ -10,6 +12,7 @@ namespace trastes {
 class Indicador final : public Object {
  public:
   static constexpr TypeId kType = type_id(ObjectType::Indicador);
+  static constexpr std::string_view kName = "Indicador";
   void on_create(Context& ctx) override;
   void on_draw(Context& ctx) override;
 

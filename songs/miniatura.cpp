@@ -6,12 +6,15 @@
 #include "engine/context.h"
 #include "platform/renderer.h"
 #include "songs/selection.h"
+#include "songs/song_table.h"
 #include "store/best_hits_store.h"
 
 namespace trastes {
 
-SongTile::SongTile(int song_number, double declared)
-    : ImageObject(tile_image(song_number)), song(song_number), notas(declared) {}
+SongTile::SongTile(int song_number)
+    : ImageObject(tile_image(song_number)),
+      song(song_number),
+      notas(song_info(song_number).value().declared_notes) {}
 
 void SongTile::on_create(Context& ctx) {
   // The tile of song 8 also clears the selection as it is created.

@@ -1,15 +1,19 @@
 #pragma once
 
+#include <string_view>
+
 #include "common/image_object.h"
 #include "common/object_type.h"
+#include "common/series_name.h"
+#include "songs/song_table.h"
 
 namespace trastes {
 
 /// A song's tile on a menu: its picture with a bar of the song's best hit count above it, scaled
-/// by the song's own declared note count; a press selects the song.
+/// by the song's declared note count from the song table; a press selects the song.
 class SongTile : public ImageObject {
  public:
-  SongTile(int song, double notas);
+  explicit SongTile(int song);
 
   void on_create(Context& ctx) override;
   void on_screen_start(Context& ctx) override;
@@ -24,23 +28,28 @@ class SongTile : public ImageObject {
   double bar_length = 0;  ///< pixels, ValorNota × avance
 };
 
-/// The tile of song `Song`, of object type `Type`.
-template <int Song, ObjectType Type, int Notas>
+/// The tile of song `Song`, of object type `Type`; the songs' tiles are Miniatura, Miniatura2 to
+/// Miniatura10.
+template <int Song, ObjectType Type>
 class Tile final : public SongTile {
+  static_assert(Song >= 1 && Song <= kSongCount, "a tile shows one of the built-in songs");
+  static constexpr SeriesName kSeries{"Miniatura", Song};
+
  public:
   static constexpr TypeId kType = type_id(Type);
-  Tile() : SongTile(Song, Notas) {}
+  static constexpr std::string_view kName = kSeries.view();
+  Tile() : SongTile(Song) {}
 };
 
-using Miniatura = Tile<1, ObjectType::Miniatura, 127>;
-using Miniatura2 = Tile<2, ObjectType::Miniatura2, 186>;
-using Miniatura3 = Tile<3, ObjectType::Miniatura3, 174>;
-using Miniatura4 = Tile<4, ObjectType::Miniatura4, 274>;
-using Miniatura5 = Tile<5, ObjectType::Miniatura5, 289>;
-using Miniatura6 = Tile<6, ObjectType::Miniatura6, 566>;
-using Miniatura7 = Tile<7, ObjectType::Miniatura7, 384>;
-using Miniatura8 = Tile<8, ObjectType::Miniatura8, 347>;
-using Miniatura9 = Tile<9, ObjectType::Miniatura9, 306>;
-using Miniatura10 = Tile<10, ObjectType::Miniatura10, 210>;
+using Miniatura = Tile<1, ObjectType::Miniatura>;
+using Miniatura2 = Tile<2, ObjectType::Miniatura2>;
+using Miniatura3 = Tile<3, ObjectType::Miniatura3>;
+using Miniatura4 = Tile<4, ObjectType::Miniatura4>;
+using Miniatura5 = Tile<5, ObjectType::Miniatura5>;
+using Miniatura6 = Tile<6, ObjectType::Miniatura6>;
+using Miniatura7 = Tile<7, ObjectType::Miniatura7>;
+using Miniatura8 = Tile<8, ObjectType::Miniatura8>;
+using Miniatura9 = Tile<9, ObjectType::Miniatura9>;
+using Miniatura10 = Tile<10, ObjectType::Miniatura10>;
 
 }  // namespace trastes

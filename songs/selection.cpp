@@ -2,6 +2,7 @@
 
 #include "common/draw_mode.h"
 #include "common/globals.h"
+#include "common/screen_names.h"
 #include "engine/context.h"
 #include "engine/runtime.h"
 #include "songs/song_table.h"
@@ -19,7 +20,7 @@ void select_song(Context& ctx, int song) {
   switch_3d_mode_on(ctx.draw);
   g.velocidad = info->velocidad;
   g.desired_fps = info->desired_fps;
-  ctx.rt.goto_screen("room3");
+  ctx.rt.goto_screen(kGameScreen.name);
 }
 
 }  // namespace trastes

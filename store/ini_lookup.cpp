@@ -1,8 +1,8 @@
 #include "store/ini_lookup.h"
 
-#include <charconv>
 #include <cmath>
-#include <system_error>
+
+#include "platform/real_text.h"
 
 namespace trastes {
 namespace {
@@ -122,22 +122,18 @@ std::optional<double> parse_ini_real(std::string_view text) {
     text.remove_prefix(1);
     if (text.starts_with('-')) return std::nullopt;
   }
-  double value = 0;
-  const char* const last = text.data() + text.size();
-  const auto [end, ec] = std::from_chars(text.data(), last, value, std::chars_format::general);
-  if (ec != std::errc() || end != last || !std::isfinite(value)) return std::nullopt;
+  const std::optional<double> value = parse_real(text);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
   return value;
 }
 
 std::string format_ini_real(double value) {
   if (value == 0) value = 0;  // "-0" would read back the same but looks like a fault
   // The shortest form of a whole number can be "1e+05"; hit counts are written out in full.
-  const bool whole = std::trunc(value) == value && std::fabs(value) < 1e16;
-  char buffer[64];
-  const auto [end, ec] =
-      whole ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
-            : std::to_chars(buffer, buffer + sizeof buffer, value);
-  return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+  if (std::trunc(value) == value && std::fabs(value) < 1e16) {
+    return std::to_string(static_cast<std::int64_t>(value));
+  }
+  return format_real(value);
 }
 
 }  // namespace trastes

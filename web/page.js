@@ -20,8 +20,6 @@
   }
   if (query.has('frame-stats')) args.push('--frame-stats');
 
-  let tapped;
-  const started = new Promise((resolve) => { tapped = resolve; });
   const times = {navigation: 0, ready: 0, tap: 0};
 
   function start(event) {
@@ -31,7 +29,6 @@
     times.tap = performance.now();
     overlay.classList.add('hidden');
     canvas.focus();
-    tapped();
   }
   overlay.addEventListener('touchend', start, {passive: false});
   overlay.addEventListener('mouseup', start);
@@ -40,8 +37,7 @@
   window.Module = {
     canvas,
     arguments: args,
-    trastesTimes: times,
-    trastesStarted: started,
+    trastesTimes: times,  // the game starts at the first frame after times.tap is set
     trastesReady() {
       times.ready = performance.now();
       overlayText.textContent = 'Toca para empezar';
@@ -50,8 +46,6 @@
       Module.trastesStatus = status;
     },
     trastesPlaneToDisplay(x, y) {
-      // Called directly: the game's loop is waiting for a frame, which ccall takes for a call
-      // that is still running.
       const px = Module._trastes_display_of_plane(x, y, 0);
       const py = Module._trastes_display_of_plane(x, y, 1);
       const sx = canvas.width / canvas.clientWidth;

@@ -10,12 +10,12 @@
 #include <utility>
 
 #include "platform/side_by_side.h"
+#include "platform/texture_numbers.h"
 
 namespace trastes {
 namespace {
 
-// Textures the game cannot start without.
-constexpr std::array kRequiredTextures = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 14};
+// The highest texture number: the ones present besides the required ones are loaded as well.
 constexpr int kLastTexture = 14;
 constexpr const char* kDefaultFont = "font0";
 // The plane's depth range when it is drawn flat: larger z lies nearer the viewer.

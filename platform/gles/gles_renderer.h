@@ -32,8 +32,9 @@ namespace trastes {
 /// numbers are ignored). Text and 2D drawing are never lit.
 class GlesRenderer final : public Renderer {
  public:
-  /// Loads textures/N.png (N in 0..10 and 14) and fonts/font0.ttf from `assets_dir`; throws
-  /// std::runtime_error naming the first file that is missing or unreadable.
+  /// Loads textures/N.png (those of kRequiredTextures, and whichever others are there) and
+  /// fonts/font0.ttf from `assets_dir`; throws std::runtime_error naming the first file that is
+  /// missing or unreadable.
   explicit GlesRenderer(std::filesystem::path assets_dir);
   ~GlesRenderer() override;
   GlesRenderer(const GlesRenderer&) = delete;

@@ -97,7 +97,4 @@ class RecordingRenderer final : public Renderer {
   bool in_3d_ = false;
 };
 
-/// The commands as the JSON array of the `draws` event.
-std::string draws_json(const std::vector<DrawCommand>& commands);
-
 }  // namespace trastes

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -112,6 +113,10 @@ std::optional<std::int64_t> OpenAlAudio::playback_position_us(int sound) {
 std::optional<double> OpenAlAudio::output_latency_s() {
   std::lock_guard lock(mutex_);
   return device_->latency_s(voices_.front()->source());
+}
+
+std::int64_t OpenAlAudio::output_latency_us() {
+  return std::llround(output_latency_s().value_or(0.0) * 1e6);
 }
 
 bool OpenAlAudio::is_silent() const { return device_->is_silent(); }

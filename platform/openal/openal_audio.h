@@ -48,15 +48,14 @@ class OpenAlAudio final : public Audio {
   bool is_playing(int sound) override;
   void stop_all() override;
 
-  /// Microseconds of the latest instance of `sound` heard so far, while it plays.
-  std::optional<std::int64_t> playback_position_us(int sound);
+  std::optional<std::int64_t> playback_position_us(int sound) override;
+  std::int64_t output_latency_us() override;
   /// Seconds from mixing to hearing, when OpenAL reports it.
   std::optional<double> output_latency_s();
   /// True when nothing is heard: the null output, asked for or fallen back to.
   bool is_silent() const;
 
-  /// Pauses every sound where it stands, or resumes them all.
-  void set_paused(bool paused);
+  void set_paused(bool paused) override;
 
   /// Mixes the next frames into `samples`, interleaved, loopback_channels a frame (kLoopback).
   void render(std::span<float> samples);

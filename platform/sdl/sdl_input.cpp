@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_input.h"
 
+#include <array>
+
 namespace trastes {
 
 std::optional<int> lane_of_key(SDL_Keycode key) {
@@ -123,8 +125,7 @@ bool SdlInput::handle(const SDL_Event& e, DisplaySize display) {
       if (!lane || e.key.repeat || devices_.of(Kind::kKey, *lane)) break;
       const auto device = devices_.free();
       if (!device) break;
-      down(*device, Kind::kKey, *lane, kLaneKeyX[static_cast<std::size_t>(*lane)], kLaneKeyY,
-           TouchSpace::kScenePlane);
+      down(*device, Kind::kKey, *lane, *lane, 0, TouchSpace::kLaneTarget);
       break;
     }
     case SDL_KEYUP: {

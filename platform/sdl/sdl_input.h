@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <bitset>
 #include <cstdint>
 #include <optional>
@@ -16,13 +15,10 @@ namespace trastes {
 /// Turns the desktop's events into the game's input: fingers on devices 0 to 3 in the order they
 /// go down (further fingers are ignored), the mouse (any button) as device 0, the back key from
 /// Backspace, Escape and the system back button, and a key per lane that holds a touch on that
-/// lane's target. Touches that SDL also reports as mouse events are read once, as touches.
+/// lane's target (a TouchSpace::kLaneTarget touch, which the game places). Touches that SDL also
+/// reports as mouse events are read once, as touches.
 class SdlInput {
  public:
-  /// Scene point each lane key holds down: the lanes' targets.
-  static constexpr double kLaneKeyY = 720;
-  static constexpr std::array<double, 3> kLaneKeyX{96, 240, 384};
-
   /// Takes one event; returns true when it asks the game to close.
   bool handle(const SDL_Event& event, DisplaySize display);
 
@@ -32,8 +28,6 @@ class SdlInput {
   /// True while the game should stand still: its window has lost the focus, is minimised or in
   /// the background, or the player pressed the pause key (P).
   bool paused() const { return away_ || held_; }
-  /// Drops what was gathered while paused: the tap that resumes is not a tap on the game.
-  void forget_pending() { pending_ = {}; }
   /// Whether the second click of a double click is a click of its own (a second-button click,
   /// which the game does not read) rather than a second touch. On by default, as on a phone.
   void set_double_click_is_click(bool on) { double_click_is_click_ = on; }

@@ -5,8 +5,8 @@ if(NOT IS_DIRECTORY "${TRASTES_WEB_ASSETS}")
                       "natively first (tools/web.sh does)")
 endif()
 
-add_executable(trastes web_main.cpp web_driver.cpp assets.cpp frame_output.cpp house_ads.cpp)
-target_link_libraries(trastes PRIVATE trastes_app trastes_web trastes_gles trastes_openal)
+add_executable(trastes web_main.cpp assets.cpp frame_output.cpp windowed_game.cpp)
+target_link_libraries(trastes PRIVATE trastes_app trastes_web trastes_gles trastes_openal trastes_house_ads)
 set_property(SOURCE assets.cpp APPEND PROPERTY COMPILE_DEFINITIONS TRASTES_INSTALLED_ASSETS="/assets")
 set_target_properties(trastes PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}" SUFFIX ".js")
 # emcc's JavaScript optimisers need Debian's node modules.
@@ -16,9 +16,6 @@ target_link_options(trastes PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=33554432
   -sEXIT_RUNTIME=0
-  # The game's loop and the script runner wait for animation frames in place.
-  -sASYNCIFY
-  -sASYNCIFY_STACK_SIZE=65536
   "SHELL:--preload-file ${TRASTES_WEB_ASSETS}@/assets"
 )
 # The package is rebuilt when an asset changes.

@@ -24,6 +24,6 @@ foreach(link IN ITEMS
   endif()
   file(CREATE_LINK "${target}" "${TRASTES_WEB_INCLUDE}/${name}" SYMBOLIC)
 endforeach()
-# Our own additions to emscripten's C++ library come first.
+# Our own wrapper of OpenAL's extension header (compat/AL) comes before the linked one.
 include_directories(SYSTEM "${PROJECT_SOURCE_DIR}/platform/web/compat" "${TRASTES_WEB_INCLUDE}")
 

@@ -11,14 +11,19 @@ namespace {
 WebFiles* g_saving_files = nullptr;  // the page's save calls back into it
 
 // clang-format off
-EM_ASYNC_JS(int, js_mount_idbfs, (const char* path), {
+EM_JS(void, js_begin_mount_idbfs, (const char* path), {
   const folder = UTF8ToString(path);
   try { FS.mkdirTree(folder); } catch (e) {}
   FS.mount(IDBFS, {}, folder);
-  return await new Promise(resolve => FS.syncfs(true, error => {
+  Module.trastesFilesLoaded = 0;
+  FS.syncfs(true, error => {
     if (error) console.error('trastes: cannot load the saved files: ' + error);
-    resolve(error ? 0 : 1);
-  }));
+    Module.trastesFilesLoaded = error ? -1 : 1;
+  });
+});
+
+EM_JS(int, js_files_loaded, (), {
+  return Module.trastesFilesLoaded || 0;
 });
 
 // One save at a time; a write during a save asks for another one after it. Before it saves, a
@@ -79,9 +84,11 @@ EM_JS(void, js_save_idbfs, (const char* c_folder, const char* c_name), {
 
 }  // namespace
 
-bool WebFiles::mount(const std::filesystem::path& folder) {
-  return js_mount_idbfs(folder.string().c_str()) != 0;
+void WebFiles::begin_mount(const std::filesystem::path& folder) {
+  js_begin_mount_idbfs(folder.string().c_str());
 }
+
+bool WebFiles::mounted() { return js_files_loaded() != 0; }
 
 WebFiles::WebFiles(std::filesystem::path folder, Merge merge)
     : path_(folder), folder_(std::move(folder)), merge_(std::move(merge)) {

@@ -20,9 +20,11 @@ class WebFiles final : public Files {
   using Merge = std::function<std::string(const std::string& name, std::string_view ours,
                                           std::string_view saved)>;
 
-  /// Mounts `folder` on IDBFS and waits until IndexedDB's copy is loaded into it; false, with
-  /// the folder empty but usable, when IndexedDB cannot be read (a private window, say).
-  static bool mount(const std::filesystem::path& folder);
+  /// Mounts `folder` on IDBFS and starts loading IndexedDB's copy into it.
+  static void begin_mount(const std::filesystem::path& folder);
+  /// Whether the loading has finished: the folder holds the saved files, or is empty but usable
+  /// when IndexedDB cannot be read (a private window, say).
+  static bool mounted();
 
   /// Files in `folder`, mounted first; `merge` reconciles them with other tabs' saves. One
   /// instance at a time: the page's save calls back into it.

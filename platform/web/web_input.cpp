@@ -132,14 +132,13 @@ bool WebInput::key(bool down, bool repeat, const std::string& code) {
   }
   const auto lane = lane_of_key_code(code);
   if (!lane) return false;
-  const double x = kLaneKeyX[static_cast<std::size_t>(*lane)];
   const auto held = devices_.of(Source::kKey, *lane);
   if (down) {
     if (repeat || held) return true;
     const auto device = devices_.free();
     if (!device) return true;
     devices_.hold(*device, Source::kKey, *lane);
-    push(*device, TouchChange::Kind::kDown, x, kLaneKeyY, TouchSpace::kScenePlane);
+    push(*device, TouchChange::Kind::kDown, *lane, 0, TouchSpace::kLaneTarget);
   } else if (held) {
     devices_.release(*held);
     push(*held, TouchChange::Kind::kUp, 0, 0, TouchSpace::kLastPosition);

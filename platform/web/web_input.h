@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <bitset>
 #include <cstdint>
 #include <optional>
@@ -16,14 +15,11 @@ class WebCanvas;
 /// Turns the page's events into the game's input: fingers on devices 0 to 3 in the order they
 /// go down (further fingers are ignored; each touch event carries only the fingers it changed),
 /// the mouse (any button) as device 0, the back key from Escape and Backspace, and a key per lane
-/// (Z X C, the arrows, 1 2 3) that holds a touch on that lane's target. Touches never turn into
-/// mouse events nor into the browser's own gestures: the events are taken from it.
+/// (Z X C, the arrows, 1 2 3) that holds a touch on that lane's target (a TouchSpace::kLaneTarget
+/// touch, which the game places). Touches never turn into mouse events nor into the browser's own
+/// gestures: the events are taken from it.
 class WebInput {
  public:
-  /// Scene point each lane key holds down: the lanes' targets.
-  static constexpr double kLaneKeyY = 720;
-  static constexpr std::array<double, 3> kLaneKeyX{96, 240, 384};
-
   /// Listens on `canvas` (touches, mouse) and on the window (keys).
   explicit WebInput(const WebCanvas& canvas);
   /// Stops listening.
@@ -33,8 +29,6 @@ class WebInput {
 
   /// The input gathered since the last call, for the next frame.
   InputFrame take();
-  /// Drops what was gathered (while the game stood still).
-  void forget_pending() { pending_ = {}; }
 
   /// What each kind of event does; public for the event callbacks.
   enum class Change { kDown, kMove, kUp };

@@ -7,17 +7,16 @@ namespace trastes {
 namespace {
 
 // clang-format off
-EM_ASYNC_JS(void, js_wait_animation_frame, (), {
-  await new Promise(resolve => requestAnimationFrame(resolve));
-});
-
-EM_ASYNC_JS(void, js_wait_ms, (double ms), {
-  await new Promise(resolve => setTimeout(resolve, ms));
-});
-
-EM_ASYNC_JS(void, js_wait_start_tap, (), {
+EM_JS(void, js_ask_start_tap, (), {
   if (Module.trastesReady) Module.trastesReady();
-  if (Module.trastesStarted) await Module.trastesStarted;
+});
+
+EM_JS(int, js_start_tapped, (), {
+  return Module.trastesTimes && Module.trastesTimes.tap ? 1 : 0;
+});
+
+EM_JS(void, js_ended, (int status), {
+  if (Module.trastesEnded) Module.trastesEnded(status);
 });
 
 EM_JS(void, js_set_audio_suspended, (int suspended), {
@@ -46,11 +45,11 @@ EM_JS(int, js_hidden, (), {
 
 double page_now_ms() { return emscripten_get_now(); }
 
-void wait_for_animation_frame() { js_wait_animation_frame(); }
+void ask_start_tap() { js_ask_start_tap(); }
 
-void wait_page_ms(double ms) { js_wait_ms(ms); }
+bool start_tapped() { return js_start_tapped() != 0; }
 
-void wait_for_start_tap() { js_wait_start_tap(); }
+void tell_page_ended(int status) { js_ended(status); }
 
 void set_page_audio_suspended(bool suspended) { js_set_audio_suspended(suspended ? 1 : 0); }
 

@@ -4,18 +4,18 @@
 
 namespace trastes {
 
-// The page around the game (web/page.js): its clock, its animation frames, the start overlay,
-// the audio context and the figures it keeps for measuring.
+// The page around the game (web/page.js): its clock, the start overlay, the audio context and
+// the figures it keeps for measuring.
 
 /// Milliseconds of the page's monotonic clock (performance.now).
 double page_now_ms();
-/// Waits in place until the page's next animation frame; the game resumes inside that frame.
-void wait_for_animation_frame();
-/// Waits for the given milliseconds of the page's clock, letting the page run meanwhile.
-void wait_page_ms(double ms);
-/// Shows "tap to start" on the overlay, then waits until the player has tapped it (browsers
-/// keep the sound off until a gesture) and hides it.
-void wait_for_start_tap();
+/// Shows "tap to start" on the overlay; the page hides it at the player's tap (browsers keep the
+/// sound off until a gesture).
+void ask_start_tap();
+/// Whether the player has tapped the overlay.
+bool start_tapped();
+/// Tells the page the game ended with exit status `status`.
+void tell_page_ended(int status);
 /// Suspends or resumes the sound of the page (the game hidden, or paused by a script).
 void set_page_audio_suspended(bool suspended);
 /// Notes the game's work on one frame, in milliseconds, for the page's measurements

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/house_ads.h"
+#include "platform/house_ads/house_ads.h"
 
 namespace trastes {
 namespace {
@@ -55,6 +55,17 @@ TEST(HouseAds, TheBannerKeepsItsTouchesAndASecondAddKeepsOneBanner) {
   EXPECT_EQ(ads.take_touches(down_at(200, 20, 1), kDisplay).touches.size(), 1u);
   ads.move_banner(110, 0);
   EXPECT_TRUE(ads.take_touches(down_at(200, 20, 2), kDisplay).touches.empty());
+}
+
+// A lane key plays its lane wherever the banner stands: a banner as wide as a narrow window
+// covers the top-left corner, where a lane key's position (lane 0, no y) would read.
+TEST(HouseAds, TheBannerNeverTakesALaneKey) {
+  HouseAds ads(2);
+  ads.add_banner("", 1, 0, 0);
+  InputFrame key;
+  key.touches.push_back({0, TouchChange::Kind::kDown, 0, 0, TouchSpace::kLaneTarget});
+  EXPECT_EQ(ads.take_touches(key, {480, 864}).touches.size(), 1u);
+  EXPECT_TRUE(ads.take_touches(down_at(10, 10, 1), {480, 864}).touches.empty()) << "a finger";
 }
 
 TEST(HouseAds, TouchesDownBeforeTheInterstitialStillReachTheGameWhenLifted) {

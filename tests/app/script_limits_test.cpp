@@ -215,12 +215,12 @@ TEST(ScriptLimits, TheLargestValuesKeepTheClockExact) {
   testing::GameFixture f(1);
   ASSERT_EQ(f.run_script("pause 100000\npause 100000\nframe-ms 100000 2\nseconds 1\n"),
             RunEnd::kScript);
-  EXPECT_EQ(f.driver.now_us(), 200'000'000'000 + 100'000'000) << "two pauses and one frame";
+  EXPECT_EQ(f.h.now_us(), 200'000'000'000 + 100'000'000) << "two pauses and one frame";
   const std::int64_t frame = f.game.runtime().frame();
   ASSERT_EQ(f.run_script("display 16384 16384\nframe-ms 0 10000000\nframes 2\nstate\n"),
             RunEnd::kScript);
   EXPECT_EQ(f.game.runtime().frame(), frame + 2);
-  EXPECT_EQ(f.driver.now_us(), 200'100'000'000);
+  EXPECT_EQ(f.h.now_us(), 200'100'000'000);
   EXPECT_EQ(f.events("state").size(), 1u);
 }
 
@@ -234,13 +234,13 @@ TEST(ScriptLimits, AFrameOfNoTimeMovesNoNoteButStillJudges) {
     return out;
   };
   const auto before = places();
-  const std::int64_t clock = f.driver.now_us();
+  const std::int64_t clock = f.h.now_us();
   const std::int64_t frame = f.game.runtime().frame();
   const std::size_t hits = f.events("hit").size();
 
   ASSERT_EQ(f.run_script("autoplay on\nframe-ms 0 3\nframes 3\n"), RunEnd::kScript);
   EXPECT_EQ(f.game.runtime().frame(), frame + 3);
-  EXPECT_EQ(f.driver.now_us(), clock);
+  EXPECT_EQ(f.h.now_us(), clock);
   EXPECT_GT(f.events("hit").size(), hits) << "the note on its target is hit";
   const auto after = places();
   EXPECT_LT(after.size(), before.size());

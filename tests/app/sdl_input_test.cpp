@@ -122,9 +122,9 @@ TEST(SdlInput, LaneKeysHoldATouchOnTheirTargetAndTheBackKeysAreOne) {
   input.handle(key(SDL_KEYDOWN, SDLK_x), kDisplay);
   InputFrame in = input.take();
   ASSERT_EQ(in.touches.size(), 1u);
-  EXPECT_EQ(in.touches[0].space, TouchSpace::kScenePlane);
-  EXPECT_EQ(in.touches[0].x, 240);
-  EXPECT_EQ(in.touches[0].y, 720);
+  // The key names its lane; the game puts the touch on that lane's target.
+  EXPECT_EQ(in.touches[0].space, TouchSpace::kLaneTarget);
+  EXPECT_EQ(in.touches[0].x, 1);
   input.handle(key(SDL_KEYUP, SDLK_x), kDisplay);
   in = input.take();
   ASSERT_EQ(in.touches.size(), 1u);

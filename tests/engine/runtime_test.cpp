@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/runtime.h"
@@ -15,11 +17,13 @@ std::vector<std::string> g_log;  // what the probes did, in order
 
 constexpr TypeId kProbe = 0;
 constexpr TypeId kWall = 1;
+constexpr TypeId kSpark = 2;
 
 // Logs every handler with its name and the object's tag.
 class Probe : public Object {
  public:
   static constexpr TypeId kType = kProbe;
+  static constexpr std::string_view kName = "Probe";
   Probe() { footprint = centred_square(10); }
   std::string tag = "p";
   std::function<void(Context&, const std::string&)> act;  // runs after each handler is logged
@@ -49,7 +53,16 @@ class Probe : public Object {
 class Wall final : public Object {
  public:
   static constexpr TypeId kType = kWall;
+  static constexpr std::string_view kName = "Wall";
   Wall() { footprint = centred_square(10); }
+};
+
+// Numbered above the other types, so it is the last type a list is kept for.
+class Spark final : public Object {
+ public:
+  static constexpr TypeId kType = kSpark;
+  static constexpr std::string_view kName = "Spark";
+  void on_draw(Context&) override { g_log.push_back("spark:draw"); }
 };
 
 Probe& probe(Runtime& rt, const std::string& tag, double x = 0, double y = 0) {
@@ -70,6 +83,11 @@ std::vector<ScreenDef> two_screens() {
 
 class RuntimeTest : public ::testing::Test {
  protected:
+  RuntimeTest() {
+    t.rt.add<Probe>();
+    t.rt.add<Wall>();
+    t.rt.add<Spark>();
+  }
   void SetUp() override { g_log.clear(); }
   std::vector<std::string> frame(const InputFrame& input = {}) {
     g_log.clear();
@@ -216,6 +234,44 @@ TEST_F(RuntimeTest, EndingTheGameRunsScreenEndAndStopsTheFrames) {
   EXPECT_EQ(log, (std::vector<std::string>{"a:begin", "b:begin", "a:end", "b:end"}));
   EXPECT_TRUE(t.rt.ended());
   EXPECT_EQ(t.rt.run_frame({}, 33333), FrameOutcome::kGameEnded);
+}
+
+TEST_F(RuntimeTest, ContactHandlerMayCreateAnObjectOfAHigherNumberedType) {
+  t.rt.start("one");
+  t.rt.create<Wall>(0, 0);
+  t.rt.create<Wall>(2, 0);
+  const std::vector<Object*>* walls_before = nullptr;
+  const std::vector<Object*>* walls_after = nullptr;
+  get("a").act = [&](Context& ctx, const std::string& what) {
+    if (what != "contact" || walls_before) return;
+    // The engine is walking the walls' list while this handler runs.
+    walls_before = &ctx.rt.instances(kWall);
+    ctx.rt.create<Spark>(0, 0);
+    walls_after = &ctx.rt.instances(kWall);
+  };
+  const auto log = frame();
+  EXPECT_EQ(walls_after, walls_before) << "the list being walked moved";
+  const std::vector<std::string> expected{"a:begin", "b:begin",   "a:step",
+                                          "b:step",  "a:contact", "a:contact",
+                                          "a:draw",  "b:draw",    "spark:draw"};
+  EXPECT_EQ(log, expected) << "a meets both walls, and the spark joins from the draw";
+  EXPECT_EQ(t.rt.live_count(kSpark), 1u);
+  EXPECT_NE(t.rt.first<Spark>(), nullptr);
+}
+
+TEST(RuntimeTypes, AreAddedOnceEachBeforeAnyObjectExists) {
+  TestContext t{two_screens()};
+  t.rt.add<Probe>();
+  EXPECT_EQ(t.rt.type_name(kProbe), "Probe");
+  EXPECT_EQ(t.rt.type_name(kWall), "?");
+  EXPECT_THROW(t.rt.add<Probe>(), std::logic_error) << "two types under one number";
+  EXPECT_THROW(t.rt.create<Wall>(0, 0), std::logic_error) << "a type never added";
+  EXPECT_THROW(t.rt.create(kWall, 0, 0), std::logic_error) << "a type never added";
+  EXPECT_TRUE(t.rt.instances(kWall).empty());
+  t.rt.start("one");
+  EXPECT_THROW(t.rt.add<Wall>(), std::logic_error) << "added once objects exist";
+  EXPECT_EQ(t.rt.live_count(kProbe), 2u);
+  EXPECT_NE(dynamic_cast<Probe*>(&t.rt.create(kProbe, 0, 0)), nullptr) << "built by its factory";
 }
 
 TEST_F(RuntimeTest, TimerRunsOutAfterItsFrames) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/script_runner.h"
+#include "app/headless_game.h"
 #include "common/images.h"
 #include "game/autoplay.h"
 #include "results/indicador.h"
@@ -84,7 +84,7 @@ TEST(Road, BackKeyAfterTwelveHitsStoresThemOverABestOfTen) {
   GameFixture f(2, store_with("; bests\n[2]\naciertos=10\n[5]\naciertos=33\n"));
   while (f.g().ContadorAciertos < 12) {
     InputFrame in;
-    const auto points = autoplay_points(f.game, f.driver.next_elapsed_us(30));
+    const auto points = autoplay_points(f.game, f.h.session.next_due_us() - f.h.now_us());
     for (std::size_t i = 0;
          i < points.size() && static_cast<std::size_t>(f.g().ContadorAciertos) + i < 12; ++i) {
       in.touches.push_back({static_cast<int>(i), TouchChange::Kind::kDown, points[i].x, points[i].y,

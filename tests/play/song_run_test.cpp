@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "app/script_runner.h"
+#include "app/headless_game.h"
 #include "songs/chart.h"
 #include "songs/song_table.h"
 #include "tests/support/game_fixture.h"
@@ -84,8 +84,8 @@ TEST(SongRun, RunEndsWhenTheBackingTrackEndsAndCleansUp) {
   const std::int64_t length_us = arrangement_of(1).track_length_us;
   ASSERT_TRUE(f.run_until([&] { return f.game.runtime().screen() == "RoomResumen"; }));
   // The first frame that starts at or after the track's end finds it over.
-  EXPECT_GE(f.driver.now_us(), length_us);
-  EXPECT_LT(f.driver.now_us() - 37038, length_us);
+  EXPECT_GE(f.h.now_us(), length_us);
+  EXPECT_LT(f.h.now_us() - 37038, length_us);
   EXPECT_EQ(f.game.note_count(), 0u);
   EXPECT_FALSE(f.renderer.in_3d());
   const auto sounds = f.events("sound");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "common/lane_layout.h"
 #include "platform/projection.h"
+#include "play/cilindro.h"
 #include "tests/support/game_fixture.h"
 
 namespace trastes {
@@ -66,6 +68,45 @@ TEST(TouchMapping, ScreenTapOnADrawnNoteHitsIt) {
       {2, TouchChange::Kind::kDown, (*px)[0], (*px)[1], TouchSpace::kDisplayPixels});
   f.frame(tap);
   EXPECT_EQ(f.g().ContadorAciertos, 1);
+}
+
+// Whether each lane's target shows as pressed, lane 1 first.
+std::vector<int> pressed_targets(const GameFixture& f) {
+  const Runtime& rt = f.game.runtime();
+  return {rt.first<Cilindro>()->presionado, rt.first<Cilindro2>()->presionado,
+          rt.first<Cilindro3>()->presionado};
+}
+
+TEST(TouchMapping, ALaneKeyHoldsItsLanesTargetUntilLetGo) {
+  for (int lane = 0; lane < 3; ++lane) {
+    GameFixture f(1);
+    InputFrame press;
+    press.touches.push_back(
+        {1, TouchChange::Kind::kDown, double(lane), 0, TouchSpace::kLaneTarget});
+    f.frame(press);
+    const DeviceTouch& touch = f.game.runtime().touches().device(1);
+    EXPECT_EQ(touch.press_position.x, kLaneX[lane]) << "lane " << lane;
+    EXPECT_EQ(touch.press_position.y, kHitLineY) << "lane " << lane;
+    std::vector<int> expected(3, 0);
+    expected[static_cast<std::size_t>(lane)] = 1;
+    EXPECT_EQ(pressed_targets(f), expected) << "lane " << lane;
+
+    InputFrame let_go;
+    let_go.touches.push_back({1, TouchChange::Kind::kUp, 0, 0, TouchSpace::kLastPosition});
+    f.frame(let_go);
+    EXPECT_EQ(pressed_targets(f), std::vector<int>(3, 0)) << "lane " << lane << " let go";
+  }
+}
+
+TEST(TouchMapping, ALaneKeyOfNoLaneTouchesNothing) {
+  for (const double lane : {-1.0, 0.5, 3.0}) {
+    GameFixture f(1);
+    InputFrame press;
+    press.touches.push_back({0, TouchChange::Kind::kDown, lane, 0, TouchSpace::kLaneTarget});
+    f.frame(press);
+    EXPECT_FALSE(f.game.runtime().touches().device(0).down) << "lane " << lane;
+    EXPECT_EQ(pressed_targets(f), std::vector<int>(3, 0)) << "lane " << lane;
+  }
 }
 
 }  // namespace

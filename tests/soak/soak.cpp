@@ -91,7 +91,7 @@ class Soak {
     sample_memory();
     int song = 1;
     const auto end_us = static_cast<std::int64_t>(hours_ * static_cast<double>(kHourUs));
-    while (h_.driver.now_us() < end_us) {
+    while (h_.now_us() < end_us) {
       play_song(song);
       song = song % 10 + 1;
       if (h_.game.runtime().ended()) {
@@ -105,7 +105,7 @@ class Soak {
  private:
   // Prints the figures and checks each; 1 when any is wrong.
   int report() const {
-    const std::int64_t run_us = h_.driver.now_us();
+    const std::int64_t run_us = h_.now_us();
     const std::int64_t window_us = std::min(kHourUs, run_us / 10);
     const Peak first = peak_between(samples_, 0, window_us);
     const Peak last = peak_between(samples_, run_us - window_us, run_us + 1);
@@ -144,8 +144,8 @@ class Soak {
   bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
 
   void sample_memory() {
-    samples_.push_back({h_.driver.now_us(), resident_kb()});
-    next_sample_us_ = h_.driver.now_us() + kSampleEveryUs;
+    samples_.push_back({h_.now_us(), resident_kb()});
+    next_sample_us_ = h_.now_us() + kSampleEveryUs;
   }
 
   void frame(const InputFrame& in = {}) {
@@ -155,7 +155,7 @@ class Soak {
     } else {
       h_.frame(in);
     }
-    if (h_.driver.now_us() >= next_sample_us_) sample_memory();
+    if (h_.now_us() >= next_sample_us_) sample_memory();
   }
 
   // Taps a point of the current screen for one frame.

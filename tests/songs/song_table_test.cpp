@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/script_runner.h"
+#include "app/headless_game.h"
 #include "songs/song_table.h"
 #include "tests/support/game_fixture.h"
 
@@ -81,9 +81,9 @@ TEST_P(SongTableTest, SelectingTheTileStartsTheSongWithItsRow) {
 
   // The game screen's frames come at the song's frame rate, whatever its tick rate.
   EXPECT_EQ(f.game.runtime().frame_rate(), want.frame_rate);
-  const std::int64_t before_us = f.driver.now_us();
+  const std::int64_t before_us = f.h.now_us();
   f.frames(want.frame_rate);
-  EXPECT_NEAR(static_cast<double>(f.driver.now_us() - before_us), 1e6, want.frame_rate)
+  EXPECT_NEAR(static_cast<double>(f.h.now_us() - before_us), 1e6, want.frame_rate)
       << "one second of frames";
 }
 

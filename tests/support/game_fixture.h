@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/headless_game.h"
-#include "app/script_runner.h"
 #include "game/screens.h"
 #include "platform/headless/memory_files.h"
 #include "play/nota.h"
@@ -103,8 +102,7 @@ class GameFixture {
       ADD_FAILURE() << "script line " << e->line << ": " << e->reason;
       return RunEnd::kError;
     }
-    ScriptRunner runner(game, driver, event_log);
-    return runner.run(std::get<std::vector<ScriptCommand>>(parsed));
+    return h.run_script(std::get<std::vector<ScriptCommand>>(std::move(parsed)));
   }
 
   Globals& g() { return game.globals(); }
@@ -114,7 +112,6 @@ class GameFixture {
   Game& game = h.game;
   RecordingRenderer& renderer = h.renderer;
   VirtualMixer& mixer = h.mixer;
-  HeadlessDriver& driver = h.driver;
   EventLog& event_log = h.events;
   DisplaySize& display = h.display;
 };

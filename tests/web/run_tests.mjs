@@ -214,8 +214,11 @@ function percentile(values, p) {
 
 const browser = await chromium.launch({executablePath: process.env.TRASTES_CHROMIUM, headless: true, args: launchArgs});
 try {
-  const [player, work1, work7] = await Promise.all([
-    playerRun(browser), autoplayRun(browser, 1), autoplayRun(browser, 7)]);
+  // Two pages side by side, then the longest song alone: every page renders on the same
+  // software GPU, and a page that waits behind the others long enough for a note to pass its
+  // target would miss it, as a player would on a stalled phone.
+  const [player, work1] = await Promise.all([playerRun(browser), autoplayRun(browser, 1)]);
+  const work7 = await autoplayRun(browser, 7);
 
   const sizes = {};
   for (const file of ['trastes.wasm', 'trastes.js', 'trastes.data', 'index.html', 'page.js', 'page.css']) {

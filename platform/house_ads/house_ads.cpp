@@ -1,4 +1,4 @@
-#include "app/house_ads.h"
+#include "platform/house_ads/house_ads.h"
 
 #include "platform/gles/gles_renderer.h"
 #include "platform/projection.h"
@@ -68,7 +68,8 @@ InputFrame HouseAds::take_touches(InputFrame input, DisplaySize display) {
         if (close_rect(display).holds(x, y)) showing_ = false;
         continue;
       }
-      if (banner_ && banner_rect().holds(x, y)) {
+      // A lane key is no finger on the glass: the banner never takes it.
+      if (banner_ && t.space != TouchSpace::kLaneTarget && banner_rect().holds(x, y)) {
         taken_[device] = true;
         continue;
       }

@@ -1,0 +1,47 @@
+#include "app/frame_stats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace trastes {
+
+double percentile_ms(std::vector<std::int64_t> durations_us, double p) {
+  if (durations_us.empty()) return 0;
+  std::sort(durations_us.begin(), durations_us.end());
+  const auto at = static_cast<std::size_t>(p * static_cast<double>(durations_us.size() - 1));
+  return static_cast<double>(durations_us[at]) / 1000.0;
+}
+
+std::string FrameStats::summary() const {
+  // The spread of the intervals, leaving out the first frames and the stalls.
+  double mean = 0, spread = 0;
+  std::vector<std::int64_t> steady;
+  for (std::size_t i = 10; i < interval_us.size(); ++i) {
+    if (interval_us[i] < 200000) steady.push_back(interval_us[i]);
+  }
+  for (const auto v : steady) mean += static_cast<double>(v);
+  if (!steady.empty()) mean /= static_cast<double>(steady.size());
+  for (const auto v : steady) {
+    const double off = static_cast<double>(v) - mean;
+    spread += off * off;
+  }
+  if (steady.size() > 1) spread = std::sqrt(spread / static_cast<double>(steady.size() - 1));
+  char text[400];
+  int n = std::snprintf(text, sizeof text,
+                        "frames %zu: game work median %.2f ms (90%% %.2f, longest %.2f)",
+                        game_us.size(), percentile_ms(game_us, 0.5), percentile_ms(game_us, 0.9),
+                        percentile_ms(game_us, 1.0));
+  // A page cannot see when the browser shows its frames.
+  if (!shown_us.empty()) {
+    n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n),
+                       ", frame shown median %.2f ms (90%% %.2f)", percentile_ms(shown_us, 0.5),
+                       percentile_ms(shown_us, 0.9));
+  }
+  std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n),
+                ", interval mean %.3f ms sd %.3f ms, song start frame %.1f ms", mean / 1000,
+                spread / 1000, static_cast<double>(song_start_us) / 1000.0);
+  return text;
+}
+
+}  // namespace trastes

@@ -1,0 +1,197 @@
+#include "app/session.h"
+
+#include <utility>
+
+#include "game/game.h"
+#include "platform/audio.h"
+
+namespace trastes {
+namespace {
+
+// How often a host standing still looks again whether the game is back.
+constexpr std::int64_t kAwayPollUs = 100'000;
+
+}  // namespace
+
+Session::Session(Game& game, Audio& audio, DisplaySize& display, std::int64_t start_us, Setup setup)
+    : game_(game),
+      audio_(audio),
+      display_(display),
+      setup_(std::move(setup)),
+      pacer_(start_us),
+      script_now_us_(start_us) {
+  last_clock_us_ = clock_.frame_time_us(start_us, std::nullopt);
+}
+
+void Session::run_script(std::unique_ptr<ScriptSource> script) {
+  script_ = std::move(script);
+  script_ended_ = resume_script(script_now_us_);
+}
+
+std::optional<std::int64_t> Session::forced_frame_us() const {
+  if (forced_us_) return forced_us_;
+  return script_ ? script_->forced_frame_us() : std::nullopt;
+}
+
+std::int64_t Session::next_due_us() {
+  if (script_pause_until_us_) return *script_pause_until_us_;
+  return pacer_.due_us(game_.runtime().frame_rate(), forced_frame_us());
+}
+
+bool Session::starts_now(std::int64_t now_us, std::int64_t due_us) const {
+  if (setup_.pacing == Pacing::kAtDue) return now_us >= due_us;
+  // A refresh closer to the due time than the next one would be.
+  return static_cast<double>(now_us) >= static_cast<double>(due_us) - refresh_us_ / 2;
+}
+
+FrameResult Session::result(std::int64_t next_due_us) const {
+  FrameResult r;
+  r.next_due_us = next_due_us;
+  r.paused = away_ || script_pause_until_us_.has_value();
+  r.song_playing = game_.in_song();
+  r.double_tap_as_click = game_.runtime().double_tap_as_click();
+  return r;
+}
+
+FrameResult Session::finish(RunEnd end) {
+  if (script_) {
+    script_->finish(end);
+    script_.reset();
+  }
+  if (end == RunEnd::kGameEnded) game_ended_ = true;
+  FrameResult r = result(script_now_us_);
+  r.ended = end;
+  return r;
+}
+
+std::optional<RunEnd> Session::resume_script(std::int64_t now_us) {
+  const ScriptSource::Wait wait = script_->resume(now_us);
+  switch (wait.kind) {
+    case ScriptSource::Wait::Kind::kFrames:
+      return std::nullopt;
+    case ScriptSource::Wait::Kind::kPause:
+      pause_started_us_ = now_us;
+      script_pause_until_us_ = now_us + wait.pause_us;
+      if (!away_) audio_.set_paused(true);
+      return std::nullopt;
+    case ScriptSource::Wait::Kind::kEnd:
+      return wait.end;
+  }
+  return std::nullopt;
+}
+
+void Session::end_pause(std::int64_t now_us) {
+  script_pause_until_us_.reset();
+  if (!away_) audio_.set_paused(false);
+  // The time paused counts for nothing: the frames and the clock go on as if it never passed.
+  clock_.skip(now_us);
+  pacer_.shift(now_us - pause_started_us_);
+  script_now_us_ = now_us;
+}
+
+FrameResult Session::tick(std::int64_t now_us, const HostInput& in) {
+  if (in.display) display_ = *in.display;
+  if (last_tick_us_) {
+    // The display's refresh, followed slowly; the gaps of a stall or a hidden page are left out.
+    const auto gap = static_cast<double>(now_us - *last_tick_us_);
+    if (gap > 2000 && gap < 100000) refresh_us_ += (gap - refresh_us_) * 0.1;
+  }
+  last_tick_us_ = now_us;
+  if (game_ended_) return finish(RunEnd::kGameEnded);
+  if (script_ended_) {
+    const RunEnd end = *script_ended_;
+    script_ended_.reset();
+    return finish(end);
+  }
+  if (in.quit) {
+    game_.runtime().end_game();
+    game_.runtime().settle_outside_frame();
+    return finish(RunEnd::kGameEnded);
+  }
+
+  // What the player did counts from the frame after: ticks between frames gather it.
+  player_.touches.insert(player_.touches.end(), in.input.touches.begin(), in.input.touches.end());
+  player_.back_key = player_.back_key || in.input.back_key;
+
+  if (in.away != away_) {
+    away_ = in.away;
+    if (away_) {
+      if (!script_pause_until_us_) audio_.set_paused(true);
+    } else {
+      if (!script_pause_until_us_) audio_.set_paused(false);
+      clock_.skip(now_us);
+      pacer_.restart(now_us);
+      // The touch that brought the game back was not meant for it.
+      player_ = {};
+      return result(next_due_us());
+    }
+  }
+  if (away_) {
+    player_ = {};
+    return result(now_us + kAwayPollUs);
+  }
+
+  if (script_pause_until_us_) {
+    if (now_us < *script_pause_until_us_) return result(*script_pause_until_us_);
+    end_pause(now_us);
+    if (const auto end = resume_script(now_us)) return finish(*end);
+    return result(next_due_us());
+  }
+
+  const auto forced = forced_frame_us();
+  const std::int64_t due = pacer_.due_us(game_.runtime().frame_rate(), forced);
+  if (!starts_now(now_us, due)) return result(due);
+
+  const std::int64_t work_started = setup_.stopwatch ? setup_.stopwatch() : 0;
+  const FrameOutcome outcome = run_frame(now_us, std::exchange(player_, {}), forced.has_value());
+  const std::int64_t work_us = setup_.stopwatch ? setup_.stopwatch() - work_started : 0;
+  if (setup_.stopwatch) stats_.game_us.push_back(work_us);
+
+  std::optional<RunEnd> end;
+  if (outcome == FrameOutcome::kGameEnded) {
+    end = RunEnd::kGameEnded;
+  } else if (script_ && script_->frame_done(now_us)) {
+    end = resume_script(now_us);
+  }
+  FrameResult r = end ? finish(*end) : result(next_due_us());
+  r.ran = true;
+  r.work_us = work_us;
+  return r;
+}
+
+FrameOutcome Session::run_frame(std::int64_t now_us, const InputFrame& player, bool forced) {
+  const std::optional<int> sound = game_.clock_sound();
+  const std::optional<std::int64_t> music =
+      sound ? audio_.playback_position_us(*sound) : std::nullopt;
+  // A track that starts again from its beginning started during the last frame, with the chart
+  // loaded: its timeline begins where that frame began.
+  if (music && (!last_music_us_ || *music < *last_music_us_)) {
+    clock_.music_started(pacer_.last_us());
+  }
+  last_music_us_ = music;
+  const std::int64_t clock_us = clock_.frame_time_us(now_us, music);
+  const std::int64_t elapsed_us = clock_us - last_clock_us_;
+  last_clock_us_ = clock_us;
+  if (setup_.stopwatch) stats_.interval_us.push_back(now_us - pacer_.last_us());
+  pacer_.started(now_us, forced);
+  forced_us_.reset();
+  script_now_us_ = now_us;
+
+  InputFrame input = script_ ? script_->frame_input(elapsed_us) : InputFrame{};
+  input.back_key = input.back_key || player.back_key;
+  input.touches.insert(input.touches.end(), player.touches.begin(), player.touches.end());
+  if (setup_.overlay_input) input = setup_.overlay_input(std::move(input));
+  const bool in_song_before = game_.in_song();
+  const FrameOutcome outcome = game_.frame(input, elapsed_us);
+  if (setup_.draw_overlay) setup_.draw_overlay();
+  entered_song_ = !in_song_before && game_.in_song();
+  return outcome;
+}
+
+void Session::frame_shown(std::int64_t now_us) {
+  if (!setup_.stopwatch) return;
+  stats_.shown_us.push_back(now_us - pacer_.last_us());
+  if (entered_song_) stats_.song_start_us = std::max(stats_.song_start_us, stats_.shown_us.back());
+}
+
+}  // namespace trastes

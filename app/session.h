@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/frame_pacer.h"
+#include "app/frame_stats.h"
+#include "app/host_input.h"
+#include "app/script_source.h"
+#include "engine/music_clock.h"
+#include "engine/runtime.h"
+
+namespace trastes {
+
+class Audio;
+class Game;
+
+/// The game as every host runs it. A host calls `tick` whenever it likes with the time and
+/// what it saw; the session decides whether a frame is due, runs it on the clock that follows
+/// the song's music, pauses and resumes, keeps the frame statistics and takes the script's input
+/// with the player's. It never waits, sleeps or blocks: the result says when to call again.
+class Session {
+ public:
+  /// How the host calls: at the due time (it can wait precisely), or at every refresh of its
+  /// display (a browser's animation frames), when the frame starts on the refresh nearest the
+  /// due time.
+  enum class Pacing { kAtDue, kOnRefresh };
+  struct Setup {
+    Pacing pacing = Pacing::kAtDue;
+    /// Microseconds of a monotonic clock, to measure the game's work; none: not measured.
+    std::function<std::int64_t()> stopwatch;
+    /// Takes the touches meant for what the host draws over the game (its ads) before the game
+    /// sees them.
+    std::function<InputFrame(InputFrame)> overlay_input;
+    /// Draws what the host shows over each frame (its ads), before the script looks at it.
+    std::function<void()> draw_overlay;
+  };
+
+  /// Starts the session at `start_us` of the host's clock; the first frame is a period later.
+  Session(Game& game, Audio& audio, DisplaySize& display, std::int64_t start_us, Setup setup);
+  Session(Game& game, Audio& audio, DisplaySize& display, std::int64_t start_us)
+      : Session(game, audio, display, start_us, Setup{}) {}
+
+  /// Makes `script` the run's input from now on: its commands up to the first that needs time
+  /// run at once.
+  void run_script(std::unique_ptr<ScriptSource> script);
+
+  /// One call of the host at `now_us` of its clock.
+  FrameResult tick(std::int64_t now_us, const HostInput& input);
+
+  /// When the next frame is due, on the host's clock.
+  std::int64_t next_due_us();
+  /// The next frame lasts `us`, whatever the screen's rate.
+  void force_next_frame(std::int64_t us) { forced_us_ = us; }
+  /// The host showed the frame that ran at the last tick, at `now_us`.
+  void frame_shown(std::int64_t now_us);
+
+  /// The time of the last frame, or of the end of the last pause: the script's present.
+  std::int64_t now_us() const { return script_now_us_; }
+  const FrameStats& stats() const { return stats_; }
+
+ private:
+  FrameResult result(std::int64_t next_due_us) const;
+  FrameResult finish(RunEnd end);
+  /// Whether a frame due at `due_us` starts at this call.
+  bool starts_now(std::int64_t now_us, std::int64_t due_us) const;
+  /// Runs one frame at `now_us`.
+  FrameOutcome run_frame(std::int64_t now_us, const InputFrame& player, bool forced);
+  /// Carries the script on from `now_us`; its end, when it ended.
+  std::optional<RunEnd> resume_script(std::int64_t now_us);
+  void end_pause(std::int64_t now_us);
+  std::optional<std::int64_t> forced_frame_us() const;
+
+  Game& game_;
+  Audio& audio_;
+  DisplaySize& display_;
+  Setup setup_;
+  std::unique_ptr<ScriptSource> script_;
+  FramePacer pacer_;
+  MusicClock clock_;
+  std::int64_t last_clock_us_ = 0;
+  std::optional<std::int64_t> last_music_us_;
+  std::optional<std::int64_t> forced_us_;
+  InputFrame player_;  // what the host saw since the last frame
+  std::optional<std::int64_t> last_tick_us_;
+  double refresh_us_ = 1e6 / 60;  // the display's refresh period, measured between calls
+  bool away_ = false;
+  std::optional<std::int64_t> script_pause_until_us_;
+  std::int64_t pause_started_us_ = 0;
+  std::int64_t script_now_us_ = 0;
+  bool game_ended_ = false;
+  std::optional<RunEnd> script_ended_;  // a script that ended before any frame
+  bool entered_song_ = false;           // the last frame entered a song
+  FrameStats stats_;
+};
+
+}  // namespace trastes

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/options.h"
+#include "app/session.h"
+#include "engine/event_log.h"
+#include "game/game.h"
+#include "platform/gles/gles_renderer.h"
+#include "platform/house_ads/house_ads.h"
+#include "platform/openal/openal_audio.h"
+
+namespace trastes {
+
+/// What the desktop and the browser need before they open anything: the script, if any, and the
+/// assets folder. Nothing, with the reason on standard error, when the game cannot start.
+struct RunFiles {
+  std::optional<std::vector<ScriptCommand>> script;
+  std::filesystem::path assets;
+};
+std::optional<RunFiles> find_run_files(const Options& options,
+                                       const std::filesystem::path& executable_folder);
+
+/// The game on a real display, as the desktop and the browser both run it: its renderer, its
+/// sound, the house ads over it and the session that runs it, with the script, if any, as its
+/// input. A host gives it its clock and what it saw, and shows what each tick drew.
+class WindowedGame final : private ScriptHost {
+ public:
+  struct Host {
+    Files& files;
+    DisplaySize display;
+    double density = 1;  ///< display pixels per density-independent pixel
+    OpenAlAudio::Refills refills = OpenAlAudio::Refills::kThread;
+    Session::Pacing pacing = Session::Pacing::kAtDue;
+    std::function<std::int64_t()> now_us;  ///< the host's monotonic clock
+    /// Makes the display `size`: the size it has now, or the reason where it cannot.
+    std::function<std::variant<DisplaySize, std::string>(DisplaySize)> resize;
+  };
+  WindowedGame(const Options& options, const Settings& settings, RunFiles run, Host host);
+
+  /// Runs the session at the host's present time; what it drew, with the ads or the pause
+  /// screen over it, is ready to be shown.
+  FrameResult tick(HostInput input);
+  /// The host showed the last tick's picture.
+  void shown() { session_.frame_shown(host_.now_us()); }
+
+  Game& game() { return game_; }
+  const DisplaySize& display() const { return display_; }
+  const FrameStats& stats() const { return session_.stats(); }
+
+ private:
+  /// Draws the ads, and the pause screen while paused, over the game's last frame.
+  void draw_overlay(bool paused);
+  std::string draws_json() override { return "[]"; }
+  bool screenshot(const std::string& file) override;
+  std::optional<std::string> resize_display(DisplaySize size) override;
+
+  Host host_;
+  DisplaySize display_;
+  GlesRenderer renderer_;
+  OpenAlAudio audio_;
+  HouseAds ads_;
+  EventLog events_;
+  Game game_;
+  Session session_;
+};
+
+}  // namespace trastes
