@@ -40,7 +40,7 @@ wait $game
 PLAYER
 
 status=0
-ALSOFT_DRIVERS=null timeout -k 5 280 xvfb-run -a -s '-screen 0 1280x1024x24' \
+ALSOFT_DRIVERS=null timeout -k 5 280 "$root/tests/e2e/in_virtual_display.sh" 1280x1024x24 \
   bash "$work/player.sh" "$root" "$work" || status=$?
 if ((status != 0)); then
   echo "tools/play.sh exited with status $status"

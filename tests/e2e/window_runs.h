@@ -115,7 +115,7 @@ class WindowRuns : public ::testing::Test {
     const std::filesystem::path file = data_ / (name + ".script");
     std::ofstream(file) << script;
     const std::string command = "cd " + artefacts_.string() + " && ALSOFT_DRIVERS=null " +
-                                kRunLimit + "xvfb-run -a -s '-screen 0 1920x2000x24' " +
+                                kRunLimit + TRASTES_IN_VIRTUAL_DISPLAY + " 1920x2000x24 " +
                                 TRASTES_BINARY + " --data-dir " + data_.string() + " --script " +
                                 file.string() + " " + args + " > " + name + ".log 2>&1";
     const int raw = std::system(command.c_str());

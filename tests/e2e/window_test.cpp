@@ -94,7 +94,7 @@ TEST_F(Window, TheMouseGoesFromTheMenuThroughASongToTheResultsAndBack) {
       "n=$((n+1)); [ $n -le 300 ] || give_up RoomResumen; sleep 0.5; done; "  // 150 s
       "sleep 3.5; click $w 371 675";  // the menu button: (330, 600) of the plane
   const std::string command = "cd " + artefacts_.string() + " && ALSOFT_DRIVERS=null " + kRunLimit +
-                              "xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '" +
+                              TRASTES_IN_VIRTUAL_DISPLAY + " 1280x1024x24 sh -c '" +
                               std::string(TRASTES_BINARY) + " --data-dir " + data_.string() +
                               " --script " + file.string() + " > mouse.log 2>&1 & game=$!; " +
                               clicker + "; wait $game'";
