@@ -53,28 +53,35 @@ class Object {
   virtual void on_held(Context&) {}
   virtual void on_back_key(Context&) {}
 
-  /// The types whose overlap raises on_contact for this object.
+  /// The types whose overlap raises on_contact for this object; asked once, when the object has
+  /// been created.
   virtual std::span<const TypeId> contact_types() const { return {}; }
 
   TypeId type() const { return type_; }
   ObjectId id() const { return id_; }
   bool removed() const { return removed_; }
 
-  double x = 0;  ///< position in the screen's plane
-  double y = 0;
-  bool visible = true;                 ///< an invisible object runs every handler but draw
-  int image = -1;                      ///< image asset drawn by draw_own_image; -1 for none
-  double x_scale = 1;                  ///< -1 mirrors the image and the footprint left to right
-  Rgb tint = kWhite;                   ///< colour the own image is multiplied by
-  double vertical_speed = 0;           ///< units moved down the plane by the engine every frame
-  std::optional<Footprint> footprint;  ///< no footprint: never touched, never in contact
-  std::array<int, kTimerCount> timers{-1, -1, -1, -1};  ///< frames left; -1 when not set
-
+  // The fields that every phase of every frame reads come first, close together, so that a pass
+  // over the objects loads as little of each as it can.
  private:
   friend class Runtime;
   TypeId type_ = -1;
-  ObjectId id_ = 0;
   bool removed_ = false;
+
+ public:
+  bool visible = true;  ///< an invisible object runs every handler but draw
+  std::array<int, kTimerCount> timers{-1, -1, -1, -1};  ///< frames left; -1 when not set
+  double x = 0;                                         ///< position in the screen's plane
+  double y = 0;
+  double x_scale = 1;                  ///< -1 mirrors the image and the footprint left to right
+  double vertical_speed = 0;           ///< units moved down the plane by the engine every frame
+  std::optional<Footprint> footprint;  ///< no footprint: never touched, never in contact
+  int image = -1;                      ///< image asset drawn by draw_own_image; -1 for none
+  Rgb tint = kWhite;                   ///< colour the own image is multiplied by
+
+ private:
+  ObjectId id_ = 0;
+  std::span<const TypeId> contacts_;  ///< contact_types(), as answered at creation
 };
 
 }  // namespace trastes

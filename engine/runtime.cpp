@@ -27,7 +27,7 @@ Runtime::Runtime(std::vector<ScreenDef> screens) : screens_(std::move(screens)) 
 
 Runtime::~Runtime() = default;
 
-void Runtime::register_type(TypeId type, std::string name, Factory factory) {
+void Runtime::register_type(TypeId type, std::string name, Factory factory, HandlerSet handlers) {
   // Ids are never reused, so the next one tells whether any object was ever created.
   if (next_id_ != 1) {
     throw std::logic_error("object type " + name + " added after the first object was created");
@@ -42,6 +42,7 @@ void Runtime::register_type(TypeId type, std::string name, Factory factory) {
   }
   entry.name = std::move(name);
   entry.factory = std::move(factory);
+  entry.handlers = handlers;
 }
 
 const Runtime::RegisteredType* Runtime::find_type(TypeId type) const {
@@ -72,33 +73,67 @@ void Runtime::start(std::string_view screen) {
 }
 
 Object& Runtime::create(TypeId type, double x, double y) {
-  return adopt(added_type(type).factory(), type, x, y);
+  const RegisteredType& entry = added_type(type);
+  return adopt(entry.factory(), type, entry.handlers, x, y);
 }
 
-Object& Runtime::adopt(std::unique_ptr<Object> object, TypeId type, double x, double y) {
-  std::vector<Object*>& instances = added_type(type).instances;
+Object& Runtime::adopt(std::unique_ptr<Object> object, TypeId type, HandlerSet handlers, double x,
+                       double y) {
+  RegisteredType& entry = added_type(type);
   Object& o = *object;
   o.type_ = type;
   o.id_ = next_id_++;
   o.x = x;
   o.y = y;
   objects_.push_back(std::move(object));
-  instances.push_back(&o);
+  entry.instances.push_back(&o);
+  if (handlers.begin_step) begin_steppers_.push_back(&o);
+  if (handlers.step) steppers_.push_back(&o);
+  if (handlers.draw) drawers_.push_back(&o);
+  if (handlers.input) touchables_.push_back(&o);
+  hand_out(entry);  // to whoever created it
   o.on_create(*context_);
+  register_contacts(o);
   return o;
+}
+
+void Runtime::register_contacts(Object& object) {
+  object.contacts_ = object.contact_types();
+  if (object.contacts_.empty()) return;
+  types_[static_cast<std::size_t>(object.type_)].listens = true;
+  for (TypeId type : object.contacts_) {
+    if (!find_type(type)) continue;
+    std::vector<TypeId>& listeners = types_[static_cast<std::size_t>(type)].listened_by;
+    if (listeners.empty()) listened_types_.push_back(type);
+    if (std::find(listeners.begin(), listeners.end(), object.type_) == listeners.end()) {
+      listeners.push_back(object.type_);
+    }
+  }
 }
 
 const std::vector<Object*>& Runtime::instances(TypeId type) const {
   const RegisteredType* entry = find_type(type);
+  if (!entry) return kNoObjects;
+  hand_out(*entry);
+  return entry->instances;
+}
+
+const std::vector<Object*>& Runtime::instances_of(TypeId type) const {
+  const RegisteredType* entry = find_type(type);
   return entry ? entry->instances : kNoObjects;
 }
 
+void Runtime::forget_handed_out() {
+  for (RegisteredType& type : types_) type.handed_out = false;
+  any_handed_out_ = all_handed_out_ = false;
+}
+
 void Runtime::remove_all(TypeId type) {
-  for (Object* o : instances(type)) remove(*o);
+  for (Object* o : instances_of(type)) remove(*o);
 }
 
 std::size_t Runtime::live_count(TypeId type) const {
-  const auto& list = instances(type);
+  const auto& list = instances_of(type);
   return static_cast<std::size_t>(
       std::count_if(list.begin(), list.end(), [](const Object* o) { return !o->removed(); }));
 }
@@ -111,7 +146,7 @@ std::size_t Runtime::live_count() const {
 bool Runtime::overlaps_type(const Object& object, TypeId type) const {
   if (!object.footprint) return false;
   const Box mine = world_box(object);
-  for (const Object* other : instances(type)) {
+  for (const Object* other : instances_of(type)) {
     if (other == &object || other->removed() || !other->footprint) continue;
     if (overlaps(mine, world_box(*other))) return true;
   }
@@ -142,14 +177,14 @@ void Runtime::goto_previous() {
   if (!leaving_ && current_ > 0) requested_ = current_ - 1;
 }
 
-template <class Handler>
-bool Runtime::each_object(Handler handler) {
-  const std::size_t count = objects_.size();
+template <class Objects, class Handler>
+bool Runtime::each_object(const Objects& objects, Handler handler) {
+  const std::size_t count = objects.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Object& o = *objects_[i];
+    Object& o = *objects[i];
     if (o.removed_) continue;
     handler(o);
-    if (settle_requests()) return false;
+    if (pending() && settle_requests()) return false;
   }
   return true;
 }
@@ -176,6 +211,7 @@ bool Runtime::settle_requests() {
     if (!objects_[i]->removed_) objects_[i]->on_screen_end(*context_);
   }
   for (auto& o : objects_) o->removed_ = true;
+  removals_ = true;
   leaving_ = false;
   requested_.reset();
   end_requested_ = false;
@@ -191,7 +227,7 @@ void Runtime::enter(std::size_t screen) {
   screens_[screen].enter(*context_);
   if (screen_hook_) screen_hook_(screens_[screen].name);
   // A screen-start handler that asks for another screen leaves this one at once.
-  each_object([this](Object& o) { o.on_screen_start(*context_); });
+  each_object(objects_, [this](Object& o) { o.on_screen_start(*context_); });
 }
 
 FrameOutcome Runtime::run_frame(const InputFrame& input, std::int64_t elapsed_us) {
@@ -206,19 +242,21 @@ FrameOutcome Runtime::run_frame(const InputFrame& input, std::int64_t elapsed_us
     });
   }
 
-  const bool completed = each_object([this](Object& o) { o.on_begin_step(*context_); }) &&
-                         each_object([this](Object& o) {
-                           for (int t = 0; t < kTimerCount; ++t) {
-                             int& timer = o.timers[static_cast<std::size_t>(t)];
-                             if (timer < 0 || o.removed_) continue;
-                             if (--timer == 0) {
-                               timer = -1;
-                               o.on_timer(*context_, t);
-                             }
-                           }
-                         }) &&
-                         input_phase(input.back_key) &&
-                         each_object([this](Object& o) { o.on_step(*context_); });
+  const bool completed =
+      each_object(begin_steppers_, [this](Object& o) { o.on_begin_step(*context_); }) &&
+      each_object(objects_,
+                  [this](Object& o) {
+                    for (int t = 0; t < kTimerCount; ++t) {
+                      int& timer = o.timers[static_cast<std::size_t>(t)];
+                      if (timer < 0 || o.removed_) continue;
+                      if (--timer == 0) {
+                        timer = -1;
+                        o.on_timer(*context_, t);
+                      }
+                    }
+                  }) &&
+      input_phase(input.back_key) &&
+      each_object(steppers_, [this](Object& o) { o.on_step(*context_); });
   if (completed) {
     for (auto& o : objects_) {
       if (!o->removed_) o->y += o->vertical_speed;
@@ -231,12 +269,14 @@ FrameOutcome Runtime::run_frame(const InputFrame& input, std::int64_t elapsed_us
 }
 
 bool Runtime::input_phase(bool back_key) {
-  if (back_key && !each_object([this](Object& o) { o.on_back_key(*context_); })) return false;
+  if (back_key && !each_object(touchables_, [this](Object& o) { o.on_back_key(*context_); })) {
+    return false;
+  }
   if (!any_touch_activity(touches_)) return true;
 
   // Press, then release, then held, each over the objects whose footprint holds the point.
   const auto over = [this](auto wanted, auto point_of, auto handler) {
-    return each_object([&](Object& o) {
+    return each_object(touchables_, [&](Object& o) {
       if (!o.footprint) return;
       const Box box = world_box(o);
       for (int d = 0; d < kTouchDevices && !o.removed_; ++d) {
@@ -261,41 +301,30 @@ bool Runtime::input_phase(bool back_key) {
               [this](Object& o) { o.on_held(*context_); });
 }
 
-bool Runtime::contact_phase() {
-  return each_object([this](Object& o) {
-    const auto types = o.contact_types();
-    if (types.empty() || !o.footprint) return;
-    for (TypeId type : types) {
-      const auto& others = instances(type);
-      const std::size_t count = others.size();
-      for (std::size_t i = 0; i < count && !o.removed_; ++i) {
-        Object& other = *others[i];
-        if (&other == &o || other.removed_ || !other.footprint) continue;
-        if (!overlaps(world_box(o), world_box(other))) continue;
-        o.on_contact(*context_, type);
-        if (requested_ || end_requested_) return;
-      }
-      if (o.removed_) return;
-    }
-  });
-}
-
 void Runtime::draw_phase() {
   context_->draw.begin_frame(background_);
   if (background_image_) context_->draw.draw_background_image(*background_image_);
-  const std::size_t count = objects_.size();
+  const std::size_t count = drawers_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Object& o = *objects_[i];
+    Object& o = *drawers_[i];
     if (!o.removed_ && o.visible) o.on_draw(*context_);
   }
   // A request made while drawing takes effect before the next frame.
-  settle_requests();
+  if (pending()) settle_requests();
   context_->draw.end_frame();
 }
 
 void Runtime::sweep() {
+  if (!removals_) return;
+  removals_ = false;
   const auto gone = [](const Object* o) { return o->removed(); };
-  for (RegisteredType& type : types_) std::erase_if(type.instances, gone);
+  for (RegisteredType& type : types_) {
+    std::erase_if(type.instances, gone);
+    type.footprints.forget_removed();
+  }
+  for (auto* phase : {&begin_steppers_, &steppers_, &drawers_, &touchables_}) {
+    std::erase_if(*phase, gone);
+  }
   std::erase_if(objects_, [](const auto& o) { return o->removed(); });
 }
 

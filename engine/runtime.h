@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/geometry.h"
+#include "engine/handler_set.h"
 #include "engine/object.h"
+#include "engine/sorted_footprints.h"
 #include "engine/touch_record.h"
 #include "platform/colour.h"
 #include "platform/input.h"
@@ -34,6 +36,11 @@ enum class FrameOutcome { kRunning, kGameEnded };
 /// one created during a phase joins from the next phase. A removed object runs no further handler.
 /// A screen request takes effect as soon as the handler that made it returns: no further handler
 /// of the old screen runs in that frame, and the frame ends with the new screen's draw.
+///
+/// The contact phase finds the listeners in contact through their footprints sorted by top edge,
+/// taken as the phase begins. Only contact handlers run in it, and objects never keep pointers to
+/// one another: a handler can move its own object, and others only once it has them from
+/// create(), instances(), first() or objects(), which the phase watches for.
 class Runtime {
  public:
   using Factory = std::function<std::unique_ptr<Object>()>;
@@ -57,7 +64,9 @@ class Runtime {
   /// (`T::kType`, `T::kName`). Every type is added before the first object is created.
   template <class T>
   void add() {
-    register_type(T::kType, std::string(T::kName), [] { return std::make_unique<T>(); });
+    register_type(
+        T::kType, std::string(T::kName), [] { return std::make_unique<T>(); },
+        handlers_overridden_by<T>());
   }
   /// The name of `type`; "?" for a number no type was added under.
   const std::string& type_name(TypeId type) const;
@@ -77,9 +86,13 @@ class Runtime {
   Object& create(TypeId type, double x, double y);
   template <class T>
   T& create(double x, double y) {
-    return static_cast<T&>(adopt(std::make_unique<T>(), T::kType, x, y));
+    return static_cast<T&>(
+        adopt(std::make_unique<T>(), T::kType, handlers_overridden_by<T>(), x, y));
   }
-  void remove(Object& object) { object.removed_ = true; }
+  void remove(Object& object) {
+    object.removed_ = true;
+    removals_ = true;
+  }
   void remove_all(TypeId type);
   /// Objects of `type` in creation order; removed ones included until the end of the frame.
   const std::vector<Object*>& instances(TypeId type) const;
@@ -94,7 +107,10 @@ class Runtime {
   /// True when `object`'s footprint overlaps that of a live object of `type`.
   bool overlaps_type(const Object& object, TypeId type) const;
   /// All objects in creation order (removed ones included until the end of the frame).
-  const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+  const std::vector<std::unique_ptr<Object>>& objects() const {
+    any_handed_out_ = all_handed_out_ = true;
+    return objects_;
+  }
 
   // Screens.
   void goto_screen(std::string_view name);
@@ -123,25 +139,53 @@ class Runtime {
   /// What the runtime keeps of an added type.
   struct RegisteredType {
     std::string name;
-    Factory factory;                 ///< empty for a number no type was added under
-    std::vector<Object*> instances;  ///< in creation order
+    Factory factory;                  ///< empty for a number no type was added under
+    HandlerSet handlers;              ///< those the factory's objects override
+    std::vector<Object*> instances;   ///< in creation order
+    std::vector<TypeId> listened_by;  ///< types with an object that listens for this one's contacts
+    bool listens = false;             ///< whether an object of this type listens for contacts
+    SortedFootprints footprints;      ///< of the instances, kept for listening types only
+    mutable bool handed_out = false;  ///< instances given to game code (see any_handed_out_)
   };
 
-  void register_type(TypeId type, std::string name, Factory factory);
+  void register_type(TypeId type, std::string name, Factory factory, HandlerSet handlers);
   /// The added type numbered `type`, or null.
   const RegisteredType* find_type(TypeId type) const;
   /// The added type numbered `type`; a logic error for any other number.
   RegisteredType& added_type(TypeId type);
-  Object& adopt(std::unique_ptr<Object> object, TypeId type, double x, double y);
-  /// Runs `handler` on every live object present when the phase began. Returns false when a
-  /// screen change or the game's end cut the phase short.
-  template <class Handler>
-  bool each_object(Handler handler);
+  Object& adopt(std::unique_ptr<Object> object, TypeId type, HandlerSet handlers, double x,
+                double y);
+  /// Asks `object` which types it listens to and notes it in the types concerned.
+  void register_contacts(Object& object);
+  /// Objects of `type` (none for a number never added), not counted as handed out.
+  const std::vector<Object*>& instances_of(TypeId type) const;
+  /// Notes that game code was given `type`'s objects, and so may move them.
+  void hand_out(const RegisteredType& type) const {
+    type.handed_out = true;
+    any_handed_out_ = true;
+  }
+  void forget_handed_out();
+  bool pending() const { return requested_ || end_requested_; }
+  /// Runs `handler` on every live one of `objects` (in creation order) present when the phase
+  /// began. Returns false when a screen change or the game's end cut the phase short.
+  template <class Objects, class Handler>
+  bool each_object(const Objects& objects, Handler handler);
   /// Carries out a pending screen request or end of the game; true if there was one.
   bool settle_requests();
   void enter(std::size_t screen);
   bool input_phase(bool back_key);
   bool contact_phase();
+  /// One listener's turn in the contact phase, the same as when every listener took one: each
+  /// of its types in order, each object of the type in creation order, judged where they stand.
+  /// Returns whether a contact handler ran.
+  bool contact_turn(Object& listener);
+  /// Queues `listener` for a turn, unless it has had one or joined during the phase.
+  void queue_turn(Object& listener);
+  /// Queues every listener to `object`'s type whose footprint overlaps `object`'s.
+  void queue_listeners_over(const Object& object);
+  /// After a listener's contact handlers: queues whoever they may have brought into contact, by
+  /// moving the listener or the objects they were given.
+  void queue_after_turn(Object& listener);
   void draw_phase();
   void sweep();
   std::optional<std::size_t> index_of(std::string_view name) const;
@@ -155,10 +199,30 @@ class Runtime {
   bool leaving_ = false;
 
   std::vector<std::unique_ptr<Object>> objects_;
+  // The objects whose types override a phase's handlers, in creation order: the phase runs only
+  // these, as the others' handlers would do nothing.
+  std::vector<Object*> begin_steppers_;
+  std::vector<Object*> steppers_;
+  std::vector<Object*> drawers_;
+  std::vector<Object*> touchables_;
   // Indexed by type number. Its size is settled before the first object exists, so a handler may
   // hold one type's instances while it creates objects of any type.
   std::vector<RegisteredType> types_;
   ObjectId next_id_ = 1;
+  bool removals_ = false;               ///< an object was removed since the last sweep
+  std::vector<TypeId> listened_types_;  ///< types some object listens to, in order of first use
+  // Whether game code was given objects (by create(), instances(), first(); each type says if
+  // its were) since the contact phase last looked, and whether it was given all (by objects()).
+  mutable bool any_handed_out_ = false;
+  mutable bool all_handed_out_ = false;
+
+  /// The listeners that have a turn to come in the contact phase.
+  struct ContactTurns {
+    std::vector<Object*> heap;  ///< smallest id on top
+    ObjectId done = 0;          ///< listeners up to this id have had their turn
+    ObjectId first_new = 0;     ///< objects from this id on were created during the phase
+  };
+  ContactTurns turns_;
 
   Context* context_ = nullptr;
   Mapping mapping_;
