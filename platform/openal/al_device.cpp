@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/openal/short_mixing_period.h"
 #include "platform/openal/silent_output.h"
 #include "platform/quiet_stderr.h"
 
@@ -24,6 +25,7 @@ ALCdevice* open_loopback_device() {
 }  // namespace
 
 AlDevice::AlDevice(AudioOutput output, int loopback_channels) : output_(output) {
+  const ShortMixingPeriod short_period;
   try {
     open(loopback_channels);
   } catch (...) {

@@ -21,7 +21,8 @@ class AlDevice final {
   /// The rate of the context and of every sound, in samples a second.
   static constexpr int kRateHz = 48000;
 
-  /// Opens `output`; `loopback_channels` (1 or 2) is the layout that render() writes.
+  /// Opens `output`, OpenAL Soft's mixing in short periods (ShortMixingPeriod);
+  /// `loopback_channels` (1 or 2) is the layout that render() writes.
   AlDevice(AudioOutput output, int loopback_channels);
   /// Destroys the context and closes the device.
   ~AlDevice();

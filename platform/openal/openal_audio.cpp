@@ -130,7 +130,7 @@ void OpenAlAudio::render(std::span<float> samples) {
   std::lock_guard lock(mutex_);
   const auto channels = static_cast<std::size_t>(device_->loopback_channels());
   while (!samples.empty()) {
-    for (const auto& voice : voices_) voice->refill(Voice::Clock::now());
+    refill_all();
     const std::size_t count = std::min(samples.size(), kRenderSliceFrames * channels);
     device_->render(samples.first(count));
     samples = samples.subspan(count);
@@ -140,6 +140,13 @@ void OpenAlAudio::render(std::span<float> samples) {
 void OpenAlAudio::pump() {
   std::lock_guard lock(mutex_);
   refill_all();
+}
+
+std::int64_t OpenAlAudio::starved_voices() const {
+  std::lock_guard lock(mutex_);
+  std::int64_t starved = 0;
+  for (const auto& voice : voices_) starved += voice->starvations();
+  return starved;
 }
 
 void OpenAlAudio::refill_all() {

@@ -63,6 +63,10 @@ class OpenAlAudio final : public Audio {
   /// Refills every playing voice now; with Refills::kPump, call it at least every frame.
   void pump();
 
+  /// Times a voice ran out of queued buffers before its sound's end (each heard as a gap), since
+  /// the audio opened.
+  std::int64_t starved_voices() const;
+
  private:
   void refill_all();
   void run_refills();
@@ -73,7 +77,7 @@ class OpenAlAudio final : public Audio {
   std::vector<std::unique_ptr<Voice>> voices_;
   std::uint64_t next_serial_ = 0;
 
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;
   std::thread refills_;

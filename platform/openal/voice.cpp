@@ -74,6 +74,7 @@ void Voice::refill(Clock::time_point now) {
   if (queued_frames_.empty()) {
     note_end(now);
   } else {
+    ++starvations_;
     alSourcePlay(source_);
   }
 }

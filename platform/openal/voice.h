@@ -38,7 +38,7 @@ class Voice final {
   /// Stops at once; the voice is free again.
   void stop();
   /// Replaces the buffers the source has played with the next decoded ones; restarts the source
-  /// when it ran dry before the sound's end.
+  /// when it ran dry before the sound's end (a starvation, heard as a gap).
   void refill(Clock::time_point now);
   /// Sets the source's gain (0 silent, 1 full).
   void set_gain(double gain);
@@ -57,6 +57,8 @@ class Voice final {
   int rate_hz() const { return rate_hz_; }
   /// The OpenAL source.
   ALuint source() const { return source_; }
+  /// Times the source ran out of queued buffers before its sound's end, over the voice's life.
+  std::int64_t starvations() const { return starvations_; }
 
  private:
   enum class State { kIdle, kPlaying, kLeavingOutput };
@@ -81,6 +83,7 @@ class Voice final {
   int rate_hz_ = 0;
   bool decoded_all_ = false;
   std::int64_t played_frames_ = 0;
+  std::int64_t starvations_ = 0;
   Clock::time_point leaves_output_at_;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <numbers>
 #include <random>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/openal/voice.h"
 #include "tests/openal/ogg_writer.h"
 
 namespace trastes {
@@ -353,6 +355,62 @@ INSTANTIATE_TEST_SUITE_P(Outputs, RealTimeOutput, ::testing::Values(Output::kNul
                            return param.param == Output::kNull ? std::string("Null")
                                                                : std::string("Device");
                          });
+
+// The real output (OpenAL Soft's null one here, mixing at the game's period) hears a mix within
+// 15 ms, and the game's period setting does not outlive the opening.
+TEST_F(OpenAlAudioTest, TheRealOutputReportsALatencyUnderFifteenMilliseconds) {
+  const std::vector<int> no_sounds;
+  OpenAlAudio audio(dir_, Output::kDevice, no_sounds);
+  ASSERT_FALSE(audio.is_silent()) << "OpenAL Soft's null output did not open";
+
+  const std::optional<double> latency_s = audio.output_latency_s();
+  ASSERT_TRUE(latency_s.has_value());
+  EXPECT_GT(*latency_s, 0.0);
+  EXPECT_LE(*latency_s, 0.015);
+  EXPECT_EQ(audio.output_latency_us(), std::llround(*latency_s * 1e6));
+  EXPECT_EQ(std::getenv("ALSOFT_CONF"), nullptr);
+}
+
+// Frames a voice keeps queued: a source left without refills for longer runs dry.
+constexpr int kQueueFrames = Voice::kBuffers * Voice::kBufferFrames;
+
+struct StarvingCase {
+  const char* name;
+  int length_frames;
+  std::int64_t starved;  // the count once refilled after its queue has run out
+  bool plays_on;         // whether it still plays then
+};
+
+// A voice refilled only after its queue has run out starves if its sound had more to play, and
+// is counted once and plays on; a sound that fits its queue, or ends right at its end, has ended.
+class Starving : public OpenAlAudioTest, public ::testing::WithParamInterface<StarvingCase> {};
+
+TEST_P(Starving, IsCountedWhenTheQueueRunsOutBeforeTheSoundsEnd) {
+  const StarvingCase& c = GetParam();
+  write(0, tone(c.length_frames, 440.0, 0.05));
+  const std::vector<int> sounds = {0};
+  OpenAlAudio audio(dir_, Output::kNull, sounds, 1, OpenAlAudio::Refills::kPump);
+  audio.play(0, 1);
+  // The silent output mixes on the wall clock: twice the queue's time lets it run out.
+  std::this_thread::sleep_for(std::chrono::microseconds(2LL * kQueueFrames * 1'000'000 / kRate));
+  audio.pump();
+  EXPECT_EQ(audio.starved_voices(), c.starved);
+  EXPECT_EQ(audio.is_playing(0), c.plays_on);
+
+  // Refilled in time from then on, it starves no more.
+  for (int i = 0; i < 30; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    audio.pump();
+  }
+  EXPECT_EQ(audio.starved_voices(), c.starved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, Starving,
+                         ::testing::Values(StarvingCase{"LongerThanItsQueue", 2 * kRate, 1, true},
+                                           StarvingCase{"AsLongAsItsQueue", kQueueFrames, 0, false},
+                                           StarvingCase{"ShorterThanItsQueue", kQueueFrames / 2, 0,
+                                                        false}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace trastes
