@@ -35,10 +35,13 @@ std::vector<unsigned char> Image::rgba8() const {
 }
 
 void write_png(const std::filesystem::path& path, const Image& image) {
-  const std::vector<unsigned char> bytes = image.rgba8();
+  write_png(path, image.width(), image.height(), image.rgba8());
+}
+
+void write_png(const std::filesystem::path& path, int width, int height,
+               const std::vector<unsigned char>& rgba) {
   const std::filesystem::path partial = partial_path(path);
-  if (stbi_write_png(partial.c_str(), image.width(), image.height(), 4, bytes.data(),
-                     image.width() * 4) == 0) {
+  if (stbi_write_png(partial.c_str(), width, height, 4, rgba.data(), width * 4) == 0) {
     throw std::runtime_error("cannot write " + partial.string());
   }
   finish_partial(path);

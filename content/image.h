@@ -74,4 +74,9 @@ class Image {
 /// Writes `image` as a PNG file; throws std::runtime_error on failure.
 void write_png(const std::filesystem::path& path, const Image& image);
 
+/// Writes `width` x `height` pixels of 8-bit RGBA (`rgba`, top row first) as a PNG file; throws
+/// std::runtime_error on failure.
+void write_png(const std::filesystem::path& path, int width, int height,
+               const std::vector<unsigned char>& rgba);
+
 }  // namespace trastes

@@ -2,6 +2,8 @@
 //   sounds/N.ogg    N = 0..19, the backing and guitar tracks of the ten songs
 //   textures/N.png  N = 0..10 and 14, the surfaces of the game scene
 //   images/N.png    N = 1..17, the song tiles, the buttons, and the menus' and results' backgrounds
+//   textures/N.mipmaps.png, images/N.mipmaps.png  the mipmap levels of each, so that the game
+//                   uploads them instead of having the GL make them at start-up
 //   fonts/font0.ttf a copy of FILE (by default the font the build was configured with)
 // Exits 0 when every file was written, 1 (with one line per failure) otherwise, 2 on bad usage.
 #include <algorithm>
@@ -19,6 +21,7 @@
 
 #include "content/menu_images.h"
 #include "content/ogg_writer.h"
+#include "content/png_with_levels.h"
 #include "content/song_tracks.h"
 #include "content/textures.h"
 #include "content/track_timing.h"
@@ -76,15 +79,16 @@ void add_sound_tasks(const fs::path& sounds, std::vector<Task>& tasks) {
 void add_texture_tasks(const fs::path& textures, std::vector<Task>& tasks) {
   for (const int number : kTextureNumbers) {
     const fs::path path = textures / (std::to_string(number) + ".png");
-    tasks.push_back(
-        {path.string(), 1.0, [number, path] { write_png(path, paint_texture(number)); }});
+    tasks.push_back({path.string(), 1.0,
+                     [number, path] { write_png_with_levels(path, paint_texture(number)); }});
   }
 }
 
 void add_image_tasks(const fs::path& images, std::vector<Task>& tasks) {
   for (const int number : kImageNumbers) {
     const fs::path path = images / (std::to_string(number) + ".png");
-    tasks.push_back({path.string(), 0.5, [number, path] { write_png(path, paint_image(number)); }});
+    tasks.push_back(
+        {path.string(), 0.5, [number, path] { write_png_with_levels(path, paint_image(number)); }});
   }
 }
 

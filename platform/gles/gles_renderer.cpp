@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/gles/view_frustum.h"
 #include "platform/side_by_side.h"
 #include "platform/texture_numbers.h"
 
@@ -48,9 +49,39 @@ glm::mat3 stretched_normals(glm::vec3 s) {
                    glm::vec3(0, 0, s.x * s.y * sign));
 }
 
+using Decoding = std::vector<std::pair<int, std::future<TextureImage>>>;
+
+// Starts decoding folder/N.png with its levels for each N of `numbers`, each beside the others.
+Decoding decode_side_by_side(const std::filesystem::path& folder, std::span<const int> numbers) {
+  Decoding decoding;
+  for (const int n : numbers) {
+    decoding.emplace_back(n, std::async(kSideBySide, decode_texture, numbered(folder, n)));
+  }
+  return decoding;
+}
+
+// The scene's textures in `folder`: the required ones, and whichever others are there.
+std::vector<int> scene_textures(const std::filesystem::path& folder) {
+  std::vector<int> numbers;
+  for (int n = 0; n <= kLastTexture; ++n) {
+    const bool required =
+        std::find(kRequiredTextures.begin(), kRequiredTextures.end(), n) != kRequiredTextures.end();
+    if (required || std::filesystem::exists(numbered(folder, n))) numbers.push_back(n);
+  }
+  return numbers;
+}
+
 glm::mat4 place(glm::vec3 corner, glm::vec3 size) {
   return glm::scale(glm::translate(glm::mat4(1.0f), corner), size);
 }
+
+// The corners of the unit cube, which holds the box and every cylinder.
+const std::array<glm::vec3, 8> kCubeCorners = {
+    glm::vec3(0, 0, 0), glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(1, 1, 0),
+    glm::vec3(0, 0, 1), glm::vec3(1, 0, 1), glm::vec3(0, 1, 1), glm::vec3(1, 1, 1)};
+// The corners of the floor quad, as unit_floor lays them.
+const std::array<glm::vec3, 4> kFloorCorners = {glm::vec3(0, 0, 0), glm::vec3(1, 0, 0),
+                                                glm::vec3(1, 1, 1), glm::vec3(0, 1, 1)};
 
 // True on Mesa's rasterizers that run on the CPU. Anisotropic filtering there costs about ten
 // milliseconds a frame for the neck alone, a third of the game screen's frame, against next to
@@ -83,26 +114,27 @@ float best_anisotropy() {
 
 }  // namespace
 
-GlesRenderer::GlesRenderer(std::filesystem::path assets_dir)
+struct GlesRenderer::Decoded {
+  Decoding textures;
+  Decoding images;
+};
+
+// The files are decoded side by side from the start, while the GL objects are made, and
+// uploaded in the body, on the GL context's thread.
+GlesRenderer::GlesRenderer(std::filesystem::path assets_dir, std::span<const int> images)
+    : GlesRenderer(assets_dir, Decoded{decode_side_by_side(assets_dir / "textures",
+                                                           scene_textures(assets_dir / "textures")),
+                                       decode_side_by_side(assets_dir / "images", images)}) {}
+
+GlesRenderer::GlesRenderer(std::filesystem::path assets_dir, Decoded decoded)
     : assets_(std::move(assets_dir)),
       target_(display_.width_px, display_.height_px),
-      box_(unit_box()),
-      floor_(unit_floor()),
-      square_(unit_square()),
+      box_(unit_box(), draw_calls_),
+      floor_(unit_floor(), draw_calls_),
+      square_(unit_square(), draw_calls_),
       white_(RgbaImage{1, 1, {255, 255, 255, 255}}, TextureWrap::kRepeat),
       anisotropy_(best_anisotropy()) {
-  // Decoded side by side to keep start-up short, uploaded here, on the GL context's thread.
-  const std::filesystem::path folder = assets_ / "textures";
-  std::vector<std::pair<int, std::future<RgbaImage>>> decoding;
-  for (int n = 0; n <= kLastTexture; ++n) {
-    const std::filesystem::path file = numbered(folder, n);
-    const bool required =
-        std::find(kRequiredTextures.begin(), kRequiredTextures.end(), n) != kRequiredTextures.end();
-    if (required || std::filesystem::exists(file)) {
-      decoding.emplace_back(n, std::async(kSideBySide, decode_png, file));
-    }
-  }
-  for (auto& [n, image] : decoding) {
+  for (auto& [n, image] : decoded.textures) {
     textures_.emplace(n, GlTexture(image.get(), TextureWrap::kRepeat));
   }
   // Without it the grain of the grazing textures blurs into the mipmaps' average far down the
@@ -114,6 +146,10 @@ GlesRenderer::GlesRenderer(std::filesystem::path assets_dir)
     }
   }
   set_font(kDefaultFont);
+  // The images last: the largest of them takes longer to decode than the textures and the font.
+  for (auto& [n, image] : decoded.images) {
+    images_.emplace(n, GlTexture(image.get(), TextureWrap::kClampToEdge));
+  }
   plane_projection_ = glm::ortho(0.0f, static_cast<float>(kPlaneWidth),
                                  static_cast<float>(kPlaneHeight), 0.0f, -kPlaneDepth, kPlaneDepth);
 }
@@ -122,34 +158,57 @@ GlesRenderer::~GlesRenderer() = default;
 
 void GlesRenderer::set_display_size(DisplaySize size) {
   display_ = {std::max(1, size.width_px), std::max(1, size.height_px)};
-  target_.resize(display_.width_px, display_.height_px);
+  size_target();
   display_projection_ = glm::ortho(0.0f, static_cast<float>(display_.width_px),
                                    static_cast<float>(display_.height_px), 0.0f, -1.0f, 1.0f);
   update_camera();
 }
 
 std::vector<std::uint8_t> GlesRenderer::read_pixels(int& width, int& height) {
-  width = target_.width();
-  height = target_.height();
-  return target_.read();
+  width = display_.width_px;
+  height = display_.height_px;
+  return target_.read(width, height);
+}
+
+void GlesRenderer::set_resolution_scale(double scale) { resolution_scale_ = scale; }
+
+double GlesRenderer::lowest_resolution_scale() const {
+  return std::min(1.0, kPlaneWidth / letterbox(display_).width);
+}
+
+void GlesRenderer::size_target() {
+  const double scale = std::clamp(resolution_scale_, lowest_resolution_scale(), 1.0);
+  // Rounded up, so that the plane never gets fewer pixels than it has units; the tolerance keeps
+  // a product that should be whole from rounding up past it.
+  const auto scaled = [scale](int pixels) {
+    return static_cast<int>(std::ceil(pixels * scale - 1e-6));
+  };
+  target_.resize(scaled(display_.width_px), scaled(display_.height_px));
 }
 
 void GlesRenderer::begin_frame(Rgb background) {
+  draw_calls_.calls = 0;
+  // A new scale takes effect here, so that the last frame stays whole until then: the pause
+  // screen is drawn over it.
+  size_target();
   target_.bind();
   // The bars around the plane are black; the plane is cleared to the background.
   glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, display_.width_px, display_.height_px);
+  glViewport(0, 0, target_.width(), target_.height());
   glClearColor(0, 0, 0, 1);
   glClearDepthf(1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+  // The plane's rectangle of the display, on the target that the display is drawn into.
   const Viewport vp = letterbox(display_);
-  const auto left = static_cast<GLint>(std::lround(vp.x));
-  const auto top = static_cast<GLint>(std::lround(vp.y));
-  const auto width = static_cast<GLint>(std::lround(vp.x + vp.width)) - left;
-  const auto height = static_cast<GLint>(std::lround(vp.y + vp.height)) - top;
-  const GLint bottom = display_.height_px - (top + height);
+  const double x_scale = static_cast<double>(target_.width()) / display_.width_px;
+  const double y_scale = static_cast<double>(target_.height()) / display_.height_px;
+  const auto left = static_cast<GLint>(std::lround(vp.x * x_scale));
+  const auto top = static_cast<GLint>(std::lround(vp.y * y_scale));
+  const auto width = static_cast<GLint>(std::lround((vp.x + vp.width) * x_scale)) - left;
+  const auto height = static_cast<GLint>(std::lround((vp.y + vp.height) * y_scale)) - top;
+  const GLint bottom = target_.height() - (top + height);
   plane_viewport_ = {left, bottom, width, height};
   glViewport(left, bottom, width, height);
   glScissor(left, bottom, width, height);
@@ -172,8 +231,9 @@ void GlesRenderer::begin_frame(Rgb background) {
 }
 
 void GlesRenderer::end_frame() {
+  draw_calls_last_frame_ = draw_calls_.calls;
   glDisable(GL_SCISSOR_TEST);  // the scissor would clip the copy
-  target_.copy_to(0);
+  target_.copy_to(0, display_.width_px, display_.height_px);
 }
 
 void GlesRenderer::start_3d() {
@@ -224,11 +284,17 @@ glm::vec4 GlesRenderer::viewer() const {
 
 glm::vec4 GlesRenderer::drawing_colour() const { return glm::vec4(to_vec3(colour_), alpha_); }
 
+bool GlesRenderer::out_of_view(const glm::mat4& model, std::span<const glm::vec3> corners) const {
+  return outside_view(scene_projection() * model, corners);
+}
+
 void GlesRenderer::draw_box(Vec3 a, Vec3 b, int texture, double h_repeat, double v_repeat) {
   const glm::vec3 size = to_vec3(b) - to_vec3(a);
-  prepare({&scene_projection(), transform_ * place(to_vec3(a), size),
-           glm::mat3(transform_) * stretched_normals(size), texture_id(texture),
-           glm::vec2(h_repeat, v_repeat), lighting_, drawing_colour(), viewer()});
+  const glm::mat4 model = transform_ * place(to_vec3(a), size);
+  if (out_of_view(model, kCubeCorners)) return;
+  prepare({&scene_projection(), model, glm::mat3(transform_) * stretched_normals(size),
+           texture_id(texture), glm::vec2(h_repeat, v_repeat), lighting_, drawing_colour(),
+           viewer()});
   // A box of no height is its top face alone: its bottom lies in the same place and would
   // otherwise fight it for the pixels.
   if (a.z == b.z) {
@@ -241,10 +307,12 @@ void GlesRenderer::draw_box(Vec3 a, Vec3 b, int texture, double h_repeat, double
 void GlesRenderer::draw_cylinder(Vec3 a, Vec3 b, int texture, double h_repeat, double v_repeat,
                                  int segments) {
   const glm::vec3 size = to_vec3(b) - to_vec3(a);
+  const glm::mat4 model = transform_ * place(to_vec3(a), size);
+  if (out_of_view(model, kCubeCorners)) return;
   const GpuMesh& mesh = cylinder_mesh(segments);
-  prepare({&scene_projection(), transform_ * place(to_vec3(a), size),
-           glm::mat3(transform_) * stretched_normals(size), texture_id(texture),
-           glm::vec2(h_repeat, v_repeat), lighting_, drawing_colour(), viewer()});
+  prepare({&scene_projection(), model, glm::mat3(transform_) * stretched_normals(size),
+           texture_id(texture), glm::vec2(h_repeat, v_repeat), lighting_, drawing_colour(),
+           viewer()});
   if (a.z == b.z) {
     mesh.draw_top();
   } else {
@@ -254,15 +322,16 @@ void GlesRenderer::draw_cylinder(Vec3 a, Vec3 b, int texture, double h_repeat, d
 
 void GlesRenderer::draw_floor(Vec3 a, Vec3 b, int texture, double h_repeat, double v_repeat) {
   const glm::vec3 size = to_vec3(b) - to_vec3(a);
+  const glm::mat4 model = transform_ * place(to_vec3(a), size);
+  if (out_of_view(model, kFloorCorners)) return;
   // The quad faces up (+z) whichever way its corners run: its normal is (0, -dz, dy) turned
   // to have a positive z.
   glm::vec3 normal(0, -size.z, size.y);
   if (size.y < 0) normal = -normal;
   if (size.y == 0) normal = glm::vec3(0, 0, 1);
   const glm::mat3 normals(glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), normal);
-  prepare({&scene_projection(), transform_ * place(to_vec3(a), size),
-           glm::mat3(transform_) * normals, texture_id(texture), glm::vec2(h_repeat, v_repeat),
-           lighting_, drawing_colour(), viewer()});
+  prepare({&scene_projection(), model, glm::mat3(transform_) * normals, texture_id(texture),
+           glm::vec2(h_repeat, v_repeat), lighting_, drawing_colour(), viewer()});
   floor_.draw();
 }
 
@@ -330,7 +399,7 @@ void GlesRenderer::begin_overlay() {
   target_.bind();
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
-  glViewport(0, 0, display_.width_px, display_.height_px);
+  glViewport(0, 0, target_.width(), target_.height());
 }
 
 void GlesRenderer::overlay_rectangle(double x, double y, double width, double height, Rgb colour,
@@ -360,7 +429,7 @@ double GlesRenderer::overlay_text_width(double scale, std::string_view text) {
 
 void GlesRenderer::show() {
   glDisable(GL_SCISSOR_TEST);
-  target_.copy_to(0);
+  target_.copy_to(0, display_.width_px, display_.height_px);
 }
 
 void GlesRenderer::draw_flat_quad(glm::vec2 corner, glm::vec2 size, GLuint texture,
@@ -393,8 +462,8 @@ const GlTexture& GlesRenderer::image_texture(int image) {
   auto it = images_.find(image);
   if (it == images_.end()) {
     it = images_
-             .emplace(image, load_png_texture(numbered(assets_ / "images", image),
-                                              TextureWrap::kClampToEdge))
+             .emplace(image,
+                      load_texture(numbered(assets_ / "images", image), TextureWrap::kClampToEdge))
              .first;
   }
   return it->second;
@@ -429,7 +498,7 @@ void GlesRenderer::draw_background_image(int image) {
 
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
-  glViewport(0, 0, display_.width_px, display_.height_px);
+  glViewport(0, 0, target_.width(), target_.height());
   prepare({&display_projection_, glm::mat4(1.0f), glm::mat3(1.0f), texture.id(), glm::vec2(1, 1),
            false, glm::vec4(1)});
   text_mesh_.draw(text_vertices_);
@@ -444,8 +513,8 @@ GLuint GlesRenderer::texture_id(int number) {
   auto it = textures_.find(number);
   if (it == textures_.end()) {
     it = textures_
-             .emplace(number, load_png_texture(numbered(assets_ / "textures", number),
-                                               TextureWrap::kRepeat))
+             .emplace(number,
+                      load_texture(numbered(assets_ / "textures", number), TextureWrap::kRepeat))
              .first;
     bound_texture_ = it->second.id();
   }
@@ -456,7 +525,7 @@ const GpuMesh& GlesRenderer::cylinder_mesh(int segments) {
   segments = std::clamp(segments, kMinSegments, kMaxSegments);
   auto it = cylinders_.find(segments);
   if (it == cylinders_.end()) {
-    it = cylinders_.try_emplace(segments, unit_cylinder(segments)).first;
+    it = cylinders_.try_emplace(segments, unit_cylinder(segments), draw_calls_).first;
   }
   return it->second;
 }

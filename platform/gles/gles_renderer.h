@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,12 @@ namespace trastes {
 /// numbers are ignored). Text and 2D drawing are never lit.
 class GlesRenderer final : public Renderer {
  public:
-  /// Loads textures/N.png (those of kRequiredTextures, and whichever others are there) and
-  /// fonts/font0.ttf from `assets_dir`; throws std::runtime_error naming the first file that is
-  /// missing or unreadable.
-  explicit GlesRenderer(std::filesystem::path assets_dir);
+  /// Loads textures/N.png (those of kRequiredTextures, and whichever others are there),
+  /// fonts/font0.ttf and images/N.png for each N of `images` (those the first frame draws, which
+  /// then need not wait for their files) from `assets_dir`, each file with its mipmap levels
+  /// where they lie beside it; throws std::runtime_error naming the first file that is missing
+  /// or unreadable. Other images load when they are first drawn.
+  explicit GlesRenderer(std::filesystem::path assets_dir, std::span<const int> images = {});
   ~GlesRenderer() override;
   GlesRenderer(const GlesRenderer&) = delete;
   GlesRenderer& operator=(const GlesRenderer&) = delete;
@@ -46,8 +49,18 @@ class GlesRenderer final : public Renderer {
 
   /// The display's size in pixels; the backend calls it at start and on every resize.
   void set_display_size(DisplaySize size);
-  /// The last frame drawn (or the one being drawn), RGBA, top row first, at the display size.
+  /// The last frame drawn (or the one being drawn), RGBA, top row first, at the display size
+  /// (stretched as the window shows it where the frames are drawn at a lower resolution).
   std::vector<std::uint8_t> read_pixels(int& width, int& height);
+
+  /// Frames from the next one on are drawn at `scale` of the display's pixels along each axis,
+  /// kept between lowest_resolution_scale() and 1, and stretched with linear filtering onto the
+  /// window: a machine too slow to fill its display at the screen's frame rate keeps the rate.
+  void set_resolution_scale(double scale);
+  /// The least scale on the display now: the plane keeps at least one pixel per unit.
+  double lowest_resolution_scale() const;
+  /// The size in pixels the frames are drawn at (a new scale counts from the next frame on).
+  DisplaySize internal_size() const { return {target_.width(), target_.height()}; }
 
   /// Starts drawing over the last frame in display pixels (x right and y down from the
   /// display's top-left corner, bars included): the layers above the game, such as ads and the
@@ -61,6 +74,10 @@ class GlesRenderer final : public Renderer {
   double overlay_text_width(double scale, std::string_view text);
   /// Copies the frame, with its overlay, to the window again.
   void show();
+
+  /// The GL draw calls of the last frame ended, from its begin_frame to its end_frame (the
+  /// overlay over it not included).
+  int draw_calls_last_frame() const { return draw_calls_last_frame_; }
 
   void begin_frame(Rgb background) override;
   void end_frame() override;
@@ -97,6 +114,10 @@ class GlesRenderer final : public Renderer {
   void draw_background_image(int image) override;
 
  private:
+  // The scene's textures and the first frame's images, being decoded.
+  struct Decoded;
+  GlesRenderer(std::filesystem::path assets_dir, Decoded decoded);
+
   struct PointLight {
     bool defined = false;
     bool on = false;
@@ -127,6 +148,8 @@ class GlesRenderer final : public Renderer {
   /// Lays `text` out from (x, y) into text_vertices_, `scale` times the font's size.
   void layout_text(float x, float y, float scale, std::string_view text);
   void draw_flat_quad(glm::vec2 corner, glm::vec2 size, GLuint texture, glm::vec4 colour);
+  // Whether a shape with these corners, placed in the scene by `model`, cannot be seen.
+  bool out_of_view(const glm::mat4& model, std::span<const glm::vec3> corners) const;
   GLuint texture_id(int number);
   const GlTexture& image_texture(int image);
   // Where the lit surfaces are seen from, as the shader takes it.
@@ -134,21 +157,26 @@ class GlesRenderer final : public Renderer {
   const GpuMesh& cylinder_mesh(int segments);
   glm::vec4 drawing_colour() const;
   void update_camera();
+  // Sizes the target to the display at the resolution scale.
+  void size_target();
 
   std::filesystem::path assets_;
   DisplaySize display_;
   std::array<GLint, 4> plane_viewport_{};  // left, bottom, width, height of the plane's pixels
   RenderTarget target_;
+  double resolution_scale_ = 1;  // asked for; the target keeps it within the display's limits
   ShapeShader smooth_shader_{true};
   ShapeShader flat_shader_{false};
   const ShapeShader* current_shader_ = nullptr;
   GLuint bound_texture_ = 0;
+  DrawCallCount draw_calls_;  // since the frame began
+  int draw_calls_last_frame_ = 0;
   GpuMesh box_;
   GpuMesh floor_;
   GpuMesh square_;
   std::map<int, GpuMesh> cylinders_;
   // Text, and the background image's quad.
-  StreamMesh text_mesh_;
+  StreamMesh text_mesh_{draw_calls_};
   std::vector<Vertex> text_vertices_;
   GlTexture white_;
   std::map<int, GlTexture> textures_;

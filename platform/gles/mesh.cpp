@@ -115,8 +115,9 @@ MeshData unit_square() {
   return mesh;
 }
 
-GpuMesh::GpuMesh(const MeshData& data)
-    : vertex_count_(data.vertices.size()),
+GpuMesh::GpuMesh(const MeshData& data, DrawCallCount& count)
+    : count_(&count),
+      vertex_count_(data.vertices.size()),
       index_count_(data.indices.size()),
       top_index_count_(data.top_index_count) {
   glGenVertexArrays(1, &vao_);
@@ -144,9 +145,10 @@ void GpuMesh::draw(std::size_t index_count) const {
   glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(vertex_count_ - 1),
                       static_cast<GLsizei>(std::min(index_count, index_count_)), GL_UNSIGNED_SHORT,
                       nullptr);
+  ++count_->calls;
 }
 
-StreamMesh::StreamMesh() {
+StreamMesh::StreamMesh(DrawCallCount& count) : count_(&count) {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &buffer_);
   glBindVertexArray(vao_);
@@ -168,6 +170,7 @@ void StreamMesh::draw(const std::vector<Vertex>& vertices) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
                vertices.data(), GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+  ++count_->calls;
 }
 
 }  // namespace trastes

@@ -43,11 +43,17 @@ MeshData unit_floor();
 /// The square [0,1]² in the plane z = 0, normal +z, uv equal to x and y.
 MeshData unit_square();
 
+/// The GL draw calls made by the meshes that share it, as their renderer counts them.
+struct DrawCallCount {
+  int calls = 0;
+};
+
 /// A mesh in GL buffers, drawn with its own vertex array object.
 class GpuMesh {
  public:
-  /// Uploads `data`; needs a current GL context.
-  explicit GpuMesh(const MeshData& data);
+  /// Uploads `data`; needs a current GL context. Each draw counts one call in `count`, which
+  /// must outlive the mesh.
+  GpuMesh(const MeshData& data, DrawCallCount& count);
   ~GpuMesh();
   GpuMesh(const GpuMesh&) = delete;
   GpuMesh& operator=(const GpuMesh&) = delete;
@@ -60,6 +66,7 @@ class GpuMesh {
   void draw_top() const { draw(top_index_count_); }
 
  private:
+  DrawCallCount* count_;
   GLuint vao_ = 0;
   GLuint buffers_[2] = {0, 0};
   std::size_t vertex_count_ = 0;
@@ -70,8 +77,9 @@ class GpuMesh {
 /// Triangles whose vertices change at every draw (text).
 class StreamMesh {
  public:
-  /// Makes the buffers; needs a current GL context.
-  StreamMesh();
+  /// Makes the buffers; needs a current GL context. Each draw counts one call in `count`, which
+  /// must outlive the mesh.
+  explicit StreamMesh(DrawCallCount& count);
   ~StreamMesh();
   StreamMesh(const StreamMesh&) = delete;
   StreamMesh& operator=(const StreamMesh&) = delete;
@@ -80,6 +88,7 @@ class StreamMesh {
   void draw(const std::vector<Vertex>& vertices);
 
  private:
+  DrawCallCount* count_;
   GLuint vao_ = 0;
   GLuint buffer_ = 0;
 };

@@ -15,6 +15,50 @@ void check_complete(int width, int height) {
   }
 }
 
+// A single-sampled RGBA8 framebuffer that lasts as long as the object; left bound.
+class ScratchColour {
+ public:
+  ScratchColour(int width, int height) {
+    glGenFramebuffers(1, &framebuffer_);
+    glGenRenderbuffers(1, &colour_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+  }
+  ~ScratchColour() {
+    glDeleteFramebuffers(1, &framebuffer_);
+    glDeleteRenderbuffers(1, &colour_);
+  }
+  ScratchColour(const ScratchColour&) = delete;
+  ScratchColour& operator=(const ScratchColour&) = delete;
+
+  GLuint framebuffer() const { return framebuffer_; }
+
+ private:
+  GLuint framebuffer_ = 0;
+  GLuint colour_ = 0;
+};
+
+// The colour of `framebuffer` as RGBA, top row first.
+std::vector<std::uint8_t> read_rows(GLuint framebuffer, int width, int height) {
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint8_t> pixels(row * static_cast<std::size_t>(height));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  // GL reads the bottom row first.
+  std::vector<std::uint8_t> swap(row);
+  for (int y = 0; y < height / 2; ++y) {
+    std::uint8_t* a = pixels.data() + static_cast<std::size_t>(y) * row;
+    std::uint8_t* b = pixels.data() + static_cast<std::size_t>(height - 1 - y) * row;
+    std::memcpy(swap.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, swap.data(), row);
+  }
+  return pixels;
+}
+
 }  // namespace
 
 RenderTarget::RenderTarget(int width, int height)
@@ -82,31 +126,34 @@ void RenderTarget::resolve() const {
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
-void RenderTarget::copy_to(GLuint display) const {
-  resolve();
+void RenderTarget::blit_resolved(int width, int height) const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_framebuffer_);
+  const bool same = width == width_ && height == height_;
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                    same ? GL_NEAREST : GL_LINEAR);
+}
+
+void RenderTarget::copy_to(GLuint display, int width, int height) const {
+  resolve();
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, display);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  blit_resolved(width, height);
   bind();
 }
 
-std::vector<std::uint8_t> RenderTarget::read() const {
+std::vector<std::uint8_t> RenderTarget::read(int width, int height) const {
   resolve();
-  const std::size_t row = static_cast<std::size_t>(width_) * 4;
-  std::vector<std::uint8_t> pixels(row * static_cast<std::size_t>(height_));
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_framebuffer_);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  bind();
-  // GL reads the bottom row first.
-  std::vector<std::uint8_t> swap(row);
-  for (int y = 0; y < height_ / 2; ++y) {
-    std::uint8_t* a = pixels.data() + static_cast<std::size_t>(y) * row;
-    std::uint8_t* b = pixels.data() + static_cast<std::size_t>(height_ - 1 - y) * row;
-    std::memcpy(swap.data(), a, row);
-    std::memcpy(a, b, row);
-    std::memcpy(b, swap.data(), row);
+  std::vector<std::uint8_t> pixels;
+  if (width == width_ && height == height_) {
+    pixels = read_rows(resolved_framebuffer_, width, height);
+  } else {
+    // Stretched as the window shows it, into a framebuffer of that size made for the read.
+    const ScratchColour stretched(width, height);
+    check_complete(width, height);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, stretched.framebuffer());
+    blit_resolved(width, height);
+    pixels = read_rows(stretched.framebuffer(), width, height);
   }
+  bind();
   return pixels;
 }
 

@@ -25,10 +25,11 @@ class RenderTarget {
   void resize(int width, int height);
   /// Makes it the framebuffer that draws go to.
   void bind() const;
-  /// Copies the colour to the framebuffer `display` (the window's, normally 0).
-  void copy_to(GLuint display) const;
-  /// The colour as RGBA, top row first.
-  std::vector<std::uint8_t> read() const;
+  /// Copies the colour to the framebuffer `display` (the window's, normally 0) at `width` ×
+  /// `height` pixels, stretched with linear filtering where that is not its own size.
+  void copy_to(GLuint display, int width, int height) const;
+  /// The colour as RGBA, top row first, at `width` × `height` pixels as copy_to shows it.
+  std::vector<std::uint8_t> read(int width, int height) const;
 
   /// Size in pixels.
   int width() const { return width_; }
@@ -40,6 +41,8 @@ class RenderTarget {
   void allocate();
   // Averages the samples into the single-sampled colour that is shown and read.
   void resolve() const;
+  // Copies the resolved colour into the bound draw framebuffer at `width` × `height`.
+  void blit_resolved(int width, int height) const;
 
   GLint samples_ = 1;
   // Drawn into; the resolved framebuffer itself when there is no multisampling.

@@ -5,18 +5,25 @@
 #include <algorithm>
 #include <climits>
 #include <fstream>
-#include <iterator>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "platform/gles/mipmap_levels.h"
+#include "platform/side_by_side.h"
+
 namespace trastes {
 
 RgbaImage decode_png(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) throw std::runtime_error("cannot open " + file.string());
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
+  // Read in one go: a character at a time, reading added a tenth to the largest images' decoding.
+  std::vector<unsigned char> bytes(
+      static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
   int width = 0, height = 0, channels = 0;
   const int size = static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX));
   if (stbi_info_from_memory(bytes.data(), size, &width, &height, &channels) &&
@@ -36,14 +43,59 @@ RgbaImage decode_png(const std::filesystem::path& file) {
   return image;
 }
 
+namespace {
+
+// The levels of a `width` x `height` image out of `stacked`, decoded from `file`.
+std::vector<RgbaImage> levels_of(const RgbaImage& stacked, const std::filesystem::path& file,
+                                 int width, int height) {
+  auto levels = unstack_levels(stacked, width, height);
+  if (!levels) {
+    throw std::runtime_error(
+        "cannot decode " + file.string() + ": " + std::to_string(stacked.width) + " x " +
+        std::to_string(stacked.height) + " pixels, not the mipmap levels of its " +
+        std::to_string(width) + " x " + std::to_string(height) + " image");
+  }
+  return std::move(*levels);
+}
+
+}  // namespace
+
+std::vector<RgbaImage> decode_mipmaps(const std::filesystem::path& file, int width, int height) {
+  return levels_of(decode_png(file), file, width, height);
+}
+
+TextureImage decode_texture(const std::filesystem::path& file) {
+  // The levels hold half as many pixels as the image: decoded beside it, they add nothing to
+  // the time it takes.
+  const std::filesystem::path mipmaps = mipmaps_file(file);
+  std::future<RgbaImage> stacked;
+  if (std::filesystem::exists(mipmaps)) stacked = std::async(kSideBySide, decode_png, mipmaps);
+  TextureImage image{decode_png(file), {}};
+  if (stacked.valid()) {
+    image.levels = levels_of(stacked.get(), mipmaps, image.base.width, image.base.height);
+  }
+  return image;
+}
+
+GlTexture::GlTexture(const TextureImage& image, TextureWrap wrap)
+    : GlTexture(image.base, image.levels, wrap) {}
+
 GlTexture::GlTexture(const RgbaImage& image, TextureWrap wrap)
-    : width_(image.width), height_(image.height) {
+    : GlTexture(image, mipmap_levels(image), wrap) {}
+
+GlTexture::GlTexture(const RgbaImage& base, std::span<const RgbaImage> levels, TextureWrap wrap)
+    : width_(base.width), height_(base.height) {
   glGenTextures(1, &id_);
   glBindTexture(GL_TEXTURE_2D, id_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               image.pixels.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, base.width, base.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               base.pixels.data());
+  GLint number = 1;
+  for (const RgbaImage& level : levels) {
+    glTexImage2D(GL_TEXTURE_2D, number++, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, level.pixels.data());
+  }
+  if (levels.empty() && (base.width > 1 || base.height > 1)) glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   const GLint mode = wrap == TextureWrap::kRepeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -68,8 +120,8 @@ GlTexture& GlTexture::operator=(GlTexture&& other) noexcept {
   return *this;
 }
 
-GlTexture load_png_texture(const std::filesystem::path& file, TextureWrap wrap) {
-  return GlTexture(decode_png(file), wrap);
+GlTexture load_texture(const std::filesystem::path& file, TextureWrap wrap) {
+  return GlTexture(decode_texture(file), wrap);
 }
 
 }  // namespace trastes

@@ -2,18 +2,13 @@
 
 #include <GLES3/gl3.h>
 
-#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <vector>
 
-namespace trastes {
+#include "platform/gles/rgba_image.h"
 
-/// An image decoded to RGBA, top row first.
-struct RgbaImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;
-};
+namespace trastes {
 
 /// The largest side of an image, in pixels: every GL ES 3.0 device holds a texture this big.
 inline constexpr int kMaxImageSide = 2048;
@@ -22,13 +17,34 @@ inline constexpr int kMaxImageSide = 2048;
 /// file when it is missing or unreadable.
 RgbaImage decode_png(const std::filesystem::path& file);
 
+/// Decodes the mipmaps file `file` (see platform/gles/mipmap_levels.h) of a `width` x `height`
+/// image into its levels; throws std::runtime_error naming the file when it is unreadable or not
+/// the size of those levels.
+std::vector<RgbaImage> decode_mipmaps(const std::filesystem::path& file, int width, int height);
+
+/// An image file's pixels and its mipmap levels 1, 2, ... down to 1 x 1, or no levels where the
+/// GL is to make them.
+struct TextureImage {
+  RgbaImage base;
+  std::vector<RgbaImage> levels;
+};
+
+/// Decodes `file` and, where it lies beside it, its mipmaps file; throws std::runtime_error
+/// naming the file at fault.
+TextureImage decode_texture(const std::filesystem::path& file);
+
 /// How texture coordinates beyond 0..1 are treated.
 enum class TextureWrap { kRepeat, kClampToEdge };
 
 /// A GL texture with linear filtering and mipmaps; it owns the GL object.
 class GlTexture {
  public:
-  /// Uploads `image`; needs a current GL context.
+  /// Uploads an image file's pixels and levels; needs a current GL context. Without levels (an
+  /// assets folder of the player's own) the GL makes them.
+  GlTexture(const TextureImage& image, TextureWrap wrap);
+  /// Uploads `image`, made while the game runs (the font's atlas), with levels made here: on a
+  /// software rasterizer the GL's own mipmap generation costs tens of milliseconds at its first
+  /// use.
   GlTexture(const RgbaImage& image, TextureWrap wrap);
   ~GlTexture();
   GlTexture(GlTexture&& other) noexcept;
@@ -43,12 +59,15 @@ class GlTexture {
   int height() const { return height_; }
 
  private:
+  GlTexture(const RgbaImage& base, std::span<const RgbaImage> levels, TextureWrap wrap);
+
   GLuint id_ = 0;
   int width_ = 0;
   int height_ = 0;
 };
 
-/// Decodes and uploads a PNG file; throws naming the file when it is missing or unreadable.
-GlTexture load_png_texture(const std::filesystem::path& file, TextureWrap wrap);
+/// Decodes and uploads an image file with its levels (decode_texture); throws naming the file at
+/// fault.
+GlTexture load_texture(const std::filesystem::path& file, TextureWrap wrap);
 
 }  // namespace trastes

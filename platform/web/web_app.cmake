@@ -17,6 +17,9 @@ target_link_options(trastes PRIVATE
   -sINITIAL_MEMORY=33554432
   -sEXIT_RUNTIME=0
   "SHELL:--preload-file ${TRASTES_WEB_ASSETS}@/assets"
+  # A phone's GPU makes the mipmap levels in no time; stored, they would add megabytes to the
+  # download.
+  "SHELL:--exclude-file *.mipmaps.png"
 )
 # The package is rebuilt when an asset changes.
 file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS "${TRASTES_WEB_ASSETS}/*")
