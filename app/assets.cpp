@@ -1,5 +1,7 @@
 #include "app/assets.h"
 
+#include <stb/stb_image.h>
+
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -11,6 +13,7 @@
 
 #include "common/images.h"
 #include "platform/gles/font_tables.h"
+#include "platform/gles/mipmap_levels.h"
 #include "platform/gles/texture.h"
 #include "platform/openal/vorbis_stream.h"
 #include "platform/side_by_side.h"
@@ -26,6 +29,9 @@ namespace trastes {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The tiles each menu shows, songs 1 to 5 on the first (game/screens.cpp lays them out).
+constexpr int kSongsPerMenu = 5;
 
 fs::path image_file(const ImageAsset& image) {
   return fs::path("images") / (std::to_string(image.number) + ".png");
@@ -62,6 +68,26 @@ std::optional<std::string> track_problem(const fs::path& file, int sound) {
   return std::nullopt;
 }
 
+// A mipmaps file must hold the levels of its image's size; an image that cannot be read has its
+// own problem, named by its own check.
+std::optional<std::string> mipmaps_problem(const fs::path& file, const fs::path& image) {
+  int width = 0, height = 0, channels = 0;
+  if (stbi_info(image.c_str(), &width, &height, &channels)) decode_mipmaps(file, width, height);
+  return std::nullopt;
+}
+
+bool is_mipmaps_file(const fs::path& file) { return file.stem().extension() == ".mipmaps"; }
+
+// The assets to check in `folder`: the required ones, then the mipmaps files beside their images.
+std::vector<fs::path> checked_assets(const fs::path& folder) {
+  std::vector<fs::path> files = required_assets();
+  for (std::size_t i = 0, required = files.size(); i < required; ++i) {
+    const fs::path mipmaps = mipmaps_file(files[i]);
+    if (files[i].extension() == ".png" && fs::exists(folder / mipmaps)) files.push_back(mipmaps);
+  }
+  return files;
+}
+
 std::optional<std::string> font_file_problem(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
@@ -81,6 +107,12 @@ std::vector<int> game_sounds() {
     sounds.push_back(song_info(song)->guitar_sound);
   }
   return sounds;
+}
+
+std::vector<int> first_menu_images() {
+  std::vector<int> images{kFirstMenuBackground.number, kArrowImage.number, kCloseImage.number};
+  for (int song = 1; song <= kSongsPerMenu; ++song) images.push_back(tile_image(song).number);
+  return images;
 }
 
 std::vector<fs::path> required_assets() {
@@ -105,6 +137,9 @@ std::optional<std::string> asset_file_problem(const fs::path& folder, const fs::
   try {
     if (kind == "sounds") return track_problem(p, std::stoi(file.stem().string()));
     if (kind == "fonts") return font_file_problem(p);
+    if (is_mipmaps_file(file)) {
+      return mipmaps_problem(p, p.parent_path() / (file.stem().stem().string() + ".png"));
+    }
     decode_png(p);
   } catch (const std::runtime_error& e) {
     return e.what();
@@ -116,7 +151,7 @@ std::optional<AssetProblem> check_assets(const fs::path& folder) {
   if (auto missing = first_missing(folder)) return missing;
   // Decoding every image one after the other would take longer than the rest of start-up:
   // the files are checked side by side (one after the other where there are no threads).
-  const std::vector<fs::path> files = required_assets();
+  const std::vector<fs::path> files = checked_assets(folder);
   std::vector<std::future<std::optional<std::string>>> checks;
   for (const fs::path& file : files) {
     checks.push_back(

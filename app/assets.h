@@ -11,6 +11,10 @@ namespace trastes {
 /// Sound assets the game plays: each song's backing and guitar track.
 std::vector<int> game_sounds();
 
+/// Image assets the first menu draws: its background, the arrow, the close button and the tiles
+/// of the first songs. The windowed game has them on the GPU before its first frame.
+std::vector<int> first_menu_images();
+
 /// Every file the windowed game needs, relative to the assets folder.
 std::vector<std::filesystem::path> required_assets();
 
@@ -20,14 +24,17 @@ struct AssetProblem {
   std::string message;
 };
 
-/// What is wrong with the contents of `file` (one of required_assets(), relative to `folder`),
-/// in one sentence that names it; nothing when it can be used.
+/// What is wrong with the contents of `file` (one of required_assets(), or the mipmaps file of
+/// one of its images, relative to `folder`), in one sentence that names it; nothing when it can
+/// be used.
 std::optional<std::string> asset_file_problem(const std::filesystem::path& folder,
                                               const std::filesystem::path& file);
 
-/// The first problem with the assets in `folder`, in the order of required_assets(): a file
-/// missing or unreadable, an image that does not decode, a damaged font, a track that is not a
-/// readable Vorbis file or is shorter than its song.
+/// The first problem with the assets in `folder`, in the order of required_assets() and then of
+/// the mipmaps files beside its images: a file missing or unreadable, an image that does not
+/// decode, mipmap levels that do not decode or are not the size of their image's, a damaged font,
+/// a track that is not a readable Vorbis file or is shorter than its song. An image without a
+/// mipmaps file is fine: the GL makes its levels.
 std::optional<AssetProblem> check_assets(const std::filesystem::path& folder);
 
 /// The assets folder: `chosen` (--assets) when given, else the folder beside the executable

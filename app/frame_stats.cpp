@@ -27,7 +27,7 @@ std::string FrameStats::summary() const {
     spread += off * off;
   }
   if (steady.size() > 1) spread = std::sqrt(spread / static_cast<double>(steady.size() - 1));
-  char text[400];
+  char text[640];
   int n = std::snprintf(text, sizeof text,
                         "frames %zu: game work median %.2f ms (90%% %.2f, longest %.2f)",
                         game_us.size(), percentile_ms(game_us, 0.5), percentile_ms(game_us, 0.9),
@@ -38,9 +38,23 @@ std::string FrameStats::summary() const {
                        ", frame shown median %.2f ms (90%% %.2f)", percentile_ms(shown_us, 0.5),
                        percentile_ms(shown_us, 0.9));
   }
-  std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n),
-                ", interval mean %.3f ms sd %.3f ms, song start frame %.1f ms", mean / 1000,
-                spread / 1000, static_cast<double>(song_start_us) / 1000.0);
+  n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n),
+                     ", interval mean %.3f ms sd %.3f ms, song start frame %.1f ms", mean / 1000,
+                     spread / 1000, static_cast<double>(song_start_us) / 1000.0);
+  if (resolution) {
+    n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n),
+                       ", internal resolution %d x %d at the end, lowest %d x %d",
+                       resolution->last.width_px, resolution->last.height_px,
+                       resolution->lowest.width_px, resolution->lowest.height_px);
+  }
+  if (last_frame_draw_calls) {
+    n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n),
+                       ", draw calls of the last frame %d", *last_frame_draw_calls);
+  }
+  if (starved_voices) {
+    std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), ", voices starved %lld",
+                  static_cast<long long>(*starved_voices));
+  }
   return text;
 }
 

@@ -1,20 +1,33 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/display.h"
+
 namespace trastes {
+
+/// The size the frames were drawn at, on a host that lowers it when its frames overrun.
+struct InternalResolution {
+  DisplaySize last;    ///< at the end of the run
+  DisplaySize lowest;  ///< at the lowest share of the display drawn at in the run
+};
 
 /// How long the frames of a run took, on a host that measures them.
 struct FrameStats {
-  std::vector<std::int64_t> game_us;      ///< the game's own work on each frame
-  std::vector<std::int64_t> shown_us;     ///< from a frame's start until the host showed it
-  std::vector<std::int64_t> interval_us;  ///< between the starts of consecutive frames
-  std::int64_t song_start_us = 0;         ///< the longest frame that entered a song
+  std::vector<std::int64_t> game_us;             ///< the game's own work on each frame
+  std::vector<std::int64_t> shown_us;            ///< from a frame's start until the host showed it
+  std::vector<std::int64_t> interval_us;         ///< between the starts of consecutive frames
+  std::int64_t song_start_us = 0;                ///< the longest frame that entered a song
+  std::optional<InternalResolution> resolution;  ///< where the host reports it
+  std::optional<int> last_frame_draw_calls;      ///< GL draw calls of the last frame drawn
+  std::optional<std::int64_t> starved_voices;    ///< gaps heard: a track ran out of queued sound
 
   /// Medians and 90th percentiles of the work and of the frames until shown, the spread of the
-  /// intervals (leaving out the first frames and stalls), the frame that started the song.
+  /// intervals (leaving out the first frames and stalls), the frame that started the song, and
+  /// the internal resolution, the draw calls and the starved voices where they are known.
   std::string summary() const;
 };
 

@@ -1,9 +1,10 @@
 #include "app/window_main.h"
 
 #include <SDL.h>
+#include <time.h>
 
-#include <chrono>
-#include <functional>
+#include <cerrno>
+#include <cstdint>
 #include <iostream>
 #include <variant>
 
@@ -23,13 +24,36 @@ std::filesystem::path executable_folder() {
   return folder;
 }
 
-// Waits until `due_us` of `now_us`'s clock or the next event, whichever comes first: a sleep
-// most of the way, then the last moment spun, as sleeps overshoot by up to a millisecond.
-void wait_until(std::int64_t due_us, const std::function<std::int64_t()>& now_us) {
-  const std::int64_t early_ms = (due_us - now_us()) / 1000;
-  if (early_ms > 2 && SDL_WaitEventTimeout(nullptr, static_cast<int>(early_ms - 1))) return;
-  while (now_us() < due_us) {
+// The host's clock: microseconds since the window opened, on the monotonic clock that the
+// deadline sleep counts on.
+class MonotonicClock {
+ public:
+  MonotonicClock() : start_ns_(now_ns()) {}
+  std::int64_t now_us() const { return (now_ns() - start_ns_) / 1000; }
+  /// Sleeps until `due_us` of this clock, with no spinning; a signal does not cut it short.
+  void sleep_until(std::int64_t due_us) const {
+    const std::int64_t at_ns = start_ns_ + due_us * 1000;
+    const timespec at{static_cast<time_t>(at_ns / 1'000'000'000),
+                      static_cast<long>(at_ns % 1'000'000'000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    }
   }
+
+ private:
+  static std::int64_t now_ns() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+  }
+  std::int64_t start_ns_;
+};
+
+// Waits until `due_us` or the next event, whichever comes first: the event wait most of the way,
+// then a sleep to the due time itself, as the event wait only keeps whole milliseconds.
+void wait_until(std::int64_t due_us, const MonotonicClock& clock) {
+  const std::int64_t early_ms = (due_us - clock.now_us()) / 1000;
+  if (early_ms > 1 && SDL_WaitEventTimeout(nullptr, static_cast<int>(early_ms - 1))) return;
+  clock.sleep_until(due_us);
 }
 
 }  // namespace
@@ -41,12 +65,8 @@ int run_windowed(const Options& options, const Settings& settings) {
     SdlWindow window("Trastes", {540, 972}, options.fullscreen);
     DirectoryFiles files(options.data_dir ? std::filesystem::path(*options.data_dir)
                                           : SdlWindow::data_folder());
-    const auto started = std::chrono::steady_clock::now();
-    const auto now_us = [started] {
-      return std::chrono::duration_cast<std::chrono::microseconds>(
-                 std::chrono::steady_clock::now() - started)
-          .count();
-    };
+    const MonotonicClock clock;
+    const auto now_us = [&clock] { return clock.now_us(); };
     const auto resize = [&window](DisplaySize size) -> std::variant<DisplaySize, std::string> {
       const bool done = window.resize(size);
       const DisplaySize now = window.drawable_size();
@@ -73,7 +93,7 @@ int run_windowed(const Options& options, const Settings& settings) {
         return *r.ended == RunEnd::kError ? 1 : 0;
       }
       input.set_double_click_is_click(r.double_tap_as_click);
-      wait_until(r.next_due_us, now_us);
+      wait_until(r.next_due_us, clock);
     }
   } catch (const EventStreamLost& lost) {
     // Nobody reads the rest of the run, so it stops here.

@@ -1,5 +1,7 @@
 #include "app/windowed_game.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include "app/assets.h"
@@ -49,7 +51,7 @@ WindowedGame::WindowedGame(const Options& options, const Settings& settings, Run
                            Host host)
     : host_(std::move(host)),
       display_(host_.display),
-      renderer_(run.assets),
+      renderer_(run.assets, first_menu_images()),
       audio_(run.assets / "sounds", OpenAlAudio::Output::kDevice, game_sounds(), 2, host_.refills),
       ads_(host_.density),
       events_(events_for(options)),
@@ -60,6 +62,8 @@ WindowedGame::WindowedGame(const Options& options, const Settings& settings, Run
                 [this](InputFrame input) { return ads_.take_touches(std::move(input), display_); },
                 [this] { draw_overlay(false); }}) {
   renderer_.set_display_size(display_);
+  // The first menu shows as soon as the window is up, not a frame period later.
+  session_.force_next_frame(0);
   game_.start(options.song);
   if (run.script) {
     session_.run_script(std::make_unique<ScriptSource>(std::move(*run.script), game_, events_,
@@ -70,9 +74,39 @@ WindowedGame::WindowedGame(const Options& options, const Settings& settings, Run
 FrameResult WindowedGame::tick(HostInput input) {
   if (input.display) renderer_.set_display_size(*input.display);
   if (host_.refills == OpenAlAudio::Refills::kPump) audio_.pump();
+  // The rate the frame is paced at, before the frame can change the screen.
+  frame_period_us_ = std::llround(1e6 / std::max(1, game_.runtime().frame_rate()));
   const FrameResult r = session_.tick(host_.now_us(), input);
+  if (r.ran) frame_in_song_ = r.song_playing;
   if (r.paused) draw_overlay(true);
   return r;
+}
+
+void WindowedGame::shown() {
+  session_.frame_shown(host_.now_us());
+  const DisplaySize drawn = renderer_.internal_size();
+  const double share = static_cast<double>(drawn.width_px) / display_.width_px;
+  if (!resolution_) resolution_ = InternalResolution{drawn, drawn};
+  resolution_->last = drawn;
+  // At an equal share the latest display counts: a resize at the full share is no lowering.
+  if (share <= lowest_share_) {
+    lowest_share_ = share;
+    resolution_->lowest = drawn;
+  }
+  // Only the game screen's frames must keep to the music; the menus and the results are drawn
+  // whole, their text sharp, and the game screen takes up again at the resolution it left.
+  renderer_.set_resolution_scale(
+      frame_in_song_ ? governor_.frame_shown(session_.stats().shown_us.back(), frame_period_us_,
+                                             renderer_.lowest_resolution_scale())
+                     : 1);
+}
+
+FrameStats WindowedGame::stats() const {
+  FrameStats stats = session_.stats();
+  stats.resolution = resolution_;
+  stats.last_frame_draw_calls = renderer_.draw_calls_last_frame();
+  stats.starved_voices = audio_.starved_voices();
+  return stats;
 }
 
 void WindowedGame::draw_overlay(bool paused) {

@@ -9,7 +9,9 @@
 #include <variant>
 #include <vector>
 
+#include "app/frame_stats.h"
 #include "app/options.h"
+#include "app/resolution_governor.h"
 #include "app/session.h"
 #include "engine/event_log.h"
 #include "game/game.h"
@@ -48,12 +50,15 @@ class WindowedGame final : private ScriptHost {
   /// Runs the session at the host's present time; what it drew, with the ads or the pause
   /// screen over it, is ready to be shown.
   FrameResult tick(HostInput input);
-  /// The host showed the last tick's picture.
-  void shown() { session_.frame_shown(host_.now_us()); }
+  /// The host showed the last tick's picture: on the game screen, how long its frame took sets
+  /// the resolution the next frames are drawn at.
+  void shown();
 
   Game& game() { return game_; }
   const DisplaySize& display() const { return display_; }
-  const FrameStats& stats() const { return session_.stats(); }
+  /// The session's frame statistics, with the internal resolution where the host reports when
+  /// its frames are shown.
+  FrameStats stats() const;
 
  private:
   /// Draws the ads, and the pause screen while paused, over the game's last frame.
@@ -70,6 +75,11 @@ class WindowedGame final : private ScriptHost {
   EventLog events_;
   Game game_;
   Session session_;
+  ResolutionGovernor governor_;
+  std::int64_t frame_period_us_ = 0;  // of the screen whose frame ran at the last tick
+  bool frame_in_song_ = false;        // that frame was of the game screen
+  std::optional<InternalResolution> resolution_;
+  double lowest_share_ = 1;  // of the display's width, in resolution_.lowest
 };
 
 }  // namespace trastes

@@ -1,10 +1,12 @@
-// Every asset is checked at start-up: a cut or damaged image, texture or track is refused with
-// a sentence naming it, never a crash (these tests run under the address sanitiser too).
+// Every asset is checked at start-up: a cut or damaged image, texture, mipmap levels or track is
+// refused with a sentence naming it, never a crash (these tests run under the address sanitiser
+// too).
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/assets.h"
+#include "platform/gles/mipmap_levels.h"
 #include "songs/song_table.h"
 #include "tests/assets/damaged_files.h"
 
@@ -28,11 +30,28 @@ std::vector<fs::path> required_of(const fs::path& kind) {
   return files;
 }
 
-// Copies `file` into a folder of its own, damaged; returns its problem.
+// The images the check decodes, textures and menu images, each followed by its mipmaps file.
+std::vector<fs::path> checked_pngs() {
+  std::vector<fs::path> images = required_of("textures");
+  for (const fs::path& image : required_of("images")) images.push_back(image);
+  std::vector<fs::path> files;
+  for (const fs::path& image : images) {
+    files.push_back(image);
+    files.push_back(mipmaps_file(image));
+  }
+  return files;
+}
+
+// Copies `file` into a folder of its own, damaged, beside the image whose levels it holds if
+// it is a mipmaps file; returns its problem.
 std::optional<std::string> problem_with(const test::TempFolder& folder, const fs::path& file,
                                         const test::Bytes& bytes) {
   fs::create_directories(folder.path() / file.parent_path());
   test::write_bytes(folder.path() / file, bytes);
+  if (file.stem().extension() == ".mipmaps") {
+    const fs::path image = file.parent_path() / (file.stem().stem().string() + ".png");
+    fs::copy_file(kAssets / image, folder.path() / image);
+  }
   return asset_file_problem(folder.path(), file);
 }
 
@@ -43,21 +62,49 @@ std::string names(const std::optional<std::string>& problem, const fs::path& fil
 TEST(AssetCheck, TheGeneratedAssetsPass) { EXPECT_EQ(check_assets(kAssets), std::nullopt); }
 
 TEST(AssetCheck, TheFirstProblemInAFolderNamesItsFile) {
+  for (const fs::path& file : {fs::path("images/7.png"), fs::path("textures/9.mipmaps.png")}) {
+    test::TempFolder folder;
+    fs::copy(kAssets, folder.path(), fs::copy_options::recursive);
+    const fs::path junk = folder.path() / file;
+    test::write_bytes(junk, test::Bytes(5000, 'x'));
+    const auto problem = check_assets(folder.path());
+    ASSERT_TRUE(problem.has_value()) << file;
+    EXPECT_EQ(problem->file, junk);
+    EXPECT_EQ(names(problem->message, junk), "named") << problem->message;
+    EXPECT_EQ(problem->message.find('\n'), std::string::npos) << "one line";
+  }
+}
+
+TEST(AssetCheck, AFolderWithoutMipmapsPasses) {
+  // A player's own assets may have none: the GL makes the levels.
   test::TempFolder folder;
   fs::copy(kAssets, folder.path(), fs::copy_options::recursive);
-  const fs::path junk = folder.path() / "images" / "7.png";
-  test::write_bytes(junk, test::Bytes(5000, 'x'));
-  const auto problem = check_assets(folder.path());
+  int removed = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
+    if (entry.path().stem().extension() == ".mipmaps") {
+      fs::remove(entry.path());
+      ++removed;
+    }
+  }
+  EXPECT_GT(removed, 0);
+  EXPECT_EQ(check_assets(folder.path()), std::nullopt);
+}
+
+TEST(AssetCheck, MipmapsOfAnotherImageSizeAreRefusedNamingThem) {
+  // The levels of a 128 x 128 plate beside the 1024 x 336 panel.
+  test::TempFolder folder;
+  const fs::path file = "textures/9.mipmaps.png";
+  const auto problem =
+      problem_with(folder, file, test::read_bytes(kAssets / "textures/1.mipmaps.png"));
   ASSERT_TRUE(problem.has_value());
-  EXPECT_EQ(problem->file, junk);
-  EXPECT_EQ(names(problem->message, junk), "named") << problem->message;
-  EXPECT_EQ(problem->message.find('\n'), std::string::npos) << "one line";
+  EXPECT_EQ(names(problem, folder.path() / file), "named") << *problem;
+  EXPECT_NE(problem->find("64 x 127 pixels, not the mipmap levels of its 1024 x 336 image"),
+            std::string::npos)
+      << *problem;
 }
 
 TEST(AssetCheck, EveryImageCutAtAnyLengthIsRefusedNamingIt) {
-  std::vector<fs::path> images = required_of("textures");
-  for (const fs::path& image : required_of("images")) images.push_back(image);
-  for (const fs::path& file : images) {
+  for (const fs::path& file : checked_pngs()) {
     const test::Bytes png = test::read_bytes(kAssets / file);
     for (const std::size_t length :
          {std::size_t{0}, std::size_t{8}, std::size_t{33}, png.size() / 3, png.size() - 13}) {
@@ -70,10 +117,8 @@ TEST(AssetCheck, EveryImageCutAtAnyLengthIsRefusedNamingIt) {
 }
 
 TEST(AssetCheck, ImagesWithBytesChangedAtSeededPlacesAreDecodedOrRefused) {
-  std::vector<fs::path> images = required_of("textures");
-  for (const fs::path& image : required_of("images")) images.push_back(image);
   std::uint32_t seed = 1;
-  for (const fs::path& file : images) {
+  for (const fs::path& file : checked_pngs()) {
     const test::Bytes png = test::read_bytes(kAssets / file);
     for (int round = 0; round < 6; ++round, ++seed) {
       // Half the rounds hit the header and first chunks, where sizes and lengths are.

@@ -40,6 +40,7 @@ TEST(Startup, ADamagedAssetStopsTheGameBeforeItsFirstFrameNamingTheFile) {
       {"fonts/font0.ttf", [](const fs::path& f) { cut(f, 400000); }},
       {"images/7.png", [](const fs::path& f) { test::write_bytes(f, test::Bytes(3000, 'j')); }},
       {"textures/8.png", [](const fs::path& f) { cut(f, 40000); }},
+      {"textures/8.mipmaps.png", [](const fs::path& f) { cut(f, 40000); }},
       {track, [](const fs::path& f) { cut(f, 30000); }},
   };
   for (const Case& c : cases) {
