@@ -43,8 +43,10 @@ std::string FrameStats::summary() const {
                      spread / 1000, static_cast<double>(song_start_us) / 1000.0);
   if (resolution) {
     n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n),
-                       ", internal resolution %d x %d at the end, lowest %d x %d",
+                       ", internal resolution %d x %d at the end (%d sample%s a pixel), "
+                       "lowest %d x %d",
                        resolution->last.width_px, resolution->last.height_px,
+                       resolution->samples_last, resolution->samples_last == 1 ? "" : "s",
                        resolution->lowest.width_px, resolution->lowest.height_px);
   }
   if (last_frame_draw_calls) {

@@ -11,8 +11,9 @@ namespace trastes {
 
 /// The size the frames were drawn at, on a host that lowers it when its frames overrun.
 struct InternalResolution {
-  DisplaySize last;    ///< at the end of the run
-  DisplaySize lowest;  ///< at the lowest share of the display drawn at in the run
+  DisplaySize last;      ///< at the end of the run
+  DisplaySize lowest;    ///< at the lowest share of the display drawn at in the run
+  int samples_last = 1;  ///< samples a pixel at the end of the run
 };
 
 /// How long the frames of a run took, on a host that measures them.

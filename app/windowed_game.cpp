@@ -62,6 +62,8 @@ WindowedGame::WindowedGame(const Options& options, const Settings& settings, Run
                 [this](InputFrame input) { return ads_.take_touches(std::move(input), display_); },
                 [this] { draw_overlay(false); }}) {
   renderer_.set_display_size(display_);
+  // Every frame ends with the ads over it (draw_overlay), which show it.
+  renderer_.set_shown_by_overlay(true);
   // The first menu shows as soon as the window is up, not a frame period later.
   session_.force_next_frame(0);
   game_.start(options.song);
@@ -88,6 +90,7 @@ void WindowedGame::shown() {
   const double share = static_cast<double>(drawn.width_px) / display_.width_px;
   if (!resolution_) resolution_ = InternalResolution{drawn, drawn};
   resolution_->last = drawn;
+  resolution_->samples_last = renderer_.samples();
   // At an equal share the latest display counts: a resize at the full share is no lowering.
   if (share <= lowest_share_) {
     lowest_share_ = share;
@@ -95,10 +98,12 @@ void WindowedGame::shown() {
   }
   // Only the game screen's frames must keep to the music; the menus and the results are drawn
   // whole, their text sharp, and the game screen takes up again at the resolution it left.
-  renderer_.set_resolution_scale(
+  const ResolutionGovernor::Quality quality =
       frame_in_song_ ? governor_.frame_shown(session_.stats().shown_us.back(), frame_period_us_,
                                              renderer_.lowest_resolution_scale())
-                     : 1);
+                     : ResolutionGovernor::Quality{};
+  renderer_.set_resolution_scale(quality.share);
+  renderer_.set_multisampling(quality.multisampled);
 }
 
 FrameStats WindowedGame::stats() const {

@@ -184,12 +184,13 @@ void GlesRenderer::size_target() {
     return static_cast<int>(std::ceil(pixels * scale - 1e-6));
   };
   target_.resize(scaled(display_.width_px), scaled(display_.height_px));
+  target_.set_multisampled(multisampling_);
 }
 
 void GlesRenderer::begin_frame(Rgb background) {
   draw_calls_.calls = 0;
-  // A new scale takes effect here, so that the last frame stays whole until then: the pause
-  // screen is drawn over it.
+  // A new scale or sampling takes effect here, so that the last frame stays whole until then:
+  // the pause screen is drawn over it.
   size_target();
   target_.bind();
   // The bars around the plane are black; the plane is cleared to the background.
@@ -233,7 +234,7 @@ void GlesRenderer::begin_frame(Rgb background) {
 void GlesRenderer::end_frame() {
   draw_calls_last_frame_ = draw_calls_.calls;
   glDisable(GL_SCISSOR_TEST);  // the scissor would clip the copy
-  target_.copy_to(0, display_.width_px, display_.height_px);
+  if (!shown_by_overlay_) target_.copy_to(0, display_.width_px, display_.height_px);
 }
 
 void GlesRenderer::start_3d() {

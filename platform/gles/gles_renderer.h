@@ -57,10 +57,15 @@ class GlesRenderer final : public Renderer {
   /// kept between lowest_resolution_scale() and 1, and stretched with linear filtering onto the
   /// window: a machine too slow to fill its display at the screen's frame rate keeps the rate.
   void set_resolution_scale(double scale);
+  /// Frames from the next one on are drawn multisampled (on, as at first) or with one sample a
+  /// pixel, which costs a rasteriser on the CPU about half as much and leaves edges jagged.
+  void set_multisampling(bool on) { multisampling_ = on; }
   /// The least scale on the display now: the plane keeps at least one pixel per unit.
   double lowest_resolution_scale() const;
   /// The size in pixels the frames are drawn at (a new scale counts from the next frame on).
   DisplaySize internal_size() const { return {target_.width(), target_.height()}; }
+  /// Samples a pixel the frames are drawn with (a change counts from the next frame on).
+  int samples() const { return target_.samples(); }
 
   /// Starts drawing over the last frame in display pixels (x right and y down from the
   /// display's top-left corner, bars included): the layers above the game, such as ads and the
@@ -74,6 +79,10 @@ class GlesRenderer final : public Renderer {
   double overlay_text_width(double scale, std::string_view text);
   /// Copies the frame, with its overlay, to the window again.
   void show();
+  /// With `on`, a host that draws an overlay over every frame and shows it with show() has
+  /// end_frame() leave the frame off the window: the copy, and on a large display its stretch,
+  /// then happens once a frame rather than twice.
+  void set_shown_by_overlay(bool on) { shown_by_overlay_ = on; }
 
   /// The GL draw calls of the last frame ended, from its begin_frame to its end_frame (the
   /// overlay over it not included).
@@ -157,7 +166,7 @@ class GlesRenderer final : public Renderer {
   const GpuMesh& cylinder_mesh(int segments);
   glm::vec4 drawing_colour() const;
   void update_camera();
-  // Sizes the target to the display at the resolution scale.
+  // Sizes the target to the display at the resolution scale, with the samples asked for.
   void size_target();
 
   std::filesystem::path assets_;
@@ -165,6 +174,8 @@ class GlesRenderer final : public Renderer {
   std::array<GLint, 4> plane_viewport_{};  // left, bottom, width, height of the plane's pixels
   RenderTarget target_;
   double resolution_scale_ = 1;  // asked for; the target keeps it within the display's limits
+  bool multisampling_ = true;    // asked for; the target has it where the GL offers it
+  bool shown_by_overlay_ = false;
   ShapeShader smooth_shader_{true};
   ShapeShader flat_shader_{false};
   const ShapeShader* current_shader_ = nullptr;

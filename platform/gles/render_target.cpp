@@ -65,23 +65,22 @@ RenderTarget::RenderTarget(int width, int height)
     : width_(std::max(1, width)), height_(std::max(1, height)) {
   GLint most = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &most);
-  samples_ = std::clamp(most, 1, kWantedSamples);
+  offered_samples_ = std::clamp(most, 1, kWantedSamples);
+  samples_ = offered_samples_;
   glGenFramebuffers(1, &resolved_framebuffer_);
   glGenRenderbuffers(1, &resolved_colour_);
   glGenRenderbuffers(1, &depth_);
-  if (samples_ > 1) {
-    glGenFramebuffers(1, &draw_framebuffer_);
-    glGenRenderbuffers(1, &draw_colour_);
-  } else {
-    draw_framebuffer_ = resolved_framebuffer_;
+  if (offered_samples_ > 1) {
+    glGenFramebuffers(1, &multisampled_framebuffer_);
+    glGenRenderbuffers(1, &multisampled_colour_);
   }
   allocate();
 }
 
 RenderTarget::~RenderTarget() {
-  if (samples_ > 1) {
-    glDeleteFramebuffers(1, &draw_framebuffer_);
-    glDeleteRenderbuffers(1, &draw_colour_);
+  if (offered_samples_ > 1) {
+    glDeleteFramebuffers(1, &multisampled_framebuffer_);
+    glDeleteRenderbuffers(1, &multisampled_colour_);
   }
   glDeleteFramebuffers(1, &resolved_framebuffer_);
   glDeleteRenderbuffers(1, &resolved_colour_);
@@ -97,6 +96,13 @@ void RenderTarget::resize(int width, int height) {
   allocate();
 }
 
+void RenderTarget::set_multisampled(bool on) {
+  const GLint samples = on ? offered_samples_ : 1;
+  if (samples == samples_) return;
+  samples_ = samples;
+  allocate();
+}
+
 void RenderTarget::allocate() {
   glBindRenderbuffer(GL_RENDERBUFFER, resolved_colour_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
@@ -104,11 +110,15 @@ void RenderTarget::allocate() {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                             resolved_colour_);
   if (samples_ > 1) {
+    // The depth belongs to the framebuffer drawn into: left on the resolved one, its samples
+    // would make that one incomplete.
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
     check_complete(width_, height_);
-    glBindRenderbuffer(GL_RENDERBUFFER, draw_colour_);
+    glBindRenderbuffer(GL_RENDERBUFFER, multisampled_colour_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width_, height_);
-    glBindFramebuffer(GL_FRAMEBUFFER, draw_framebuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, draw_colour_);
+    glBindFramebuffer(GL_FRAMEBUFFER, multisampled_framebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              multisampled_colour_);
   }
   glBindRenderbuffer(GL_RENDERBUFFER, depth_);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_ > 1 ? samples_ : 0,
@@ -117,11 +127,11 @@ void RenderTarget::allocate() {
   check_complete(width_, height_);
 }
 
-void RenderTarget::bind() const { glBindFramebuffer(GL_FRAMEBUFFER, draw_framebuffer_); }
+void RenderTarget::bind() const { glBindFramebuffer(GL_FRAMEBUFFER, draw_framebuffer()); }
 
 void RenderTarget::resolve() const {
   if (samples_ <= 1) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, draw_framebuffer_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_framebuffer_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_framebuffer_);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }

@@ -23,6 +23,10 @@ class RenderTarget {
 
   /// Changes the size (the contents are then undefined until the next frame).
   void resize(int width, int height);
+  /// Draws with the samples the GL offers (on), or with one a pixel (off), which costs a
+  /// rasteriser on the CPU about half as much; the contents are then undefined until the next
+  /// frame.
+  void set_multisampled(bool on);
   /// Makes it the framebuffer that draws go to.
   void bind() const;
   /// Copies the colour to the framebuffer `display` (the window's, normally 0) at `width` ×
@@ -44,10 +48,15 @@ class RenderTarget {
   // Copies the resolved colour into the bound draw framebuffer at `width` × `height`.
   void blit_resolved(int width, int height) const;
 
-  GLint samples_ = 1;
-  // Drawn into; the resolved framebuffer itself when there is no multisampling.
-  GLuint draw_framebuffer_ = 0;
-  GLuint draw_colour_ = 0;
+  // The framebuffer drawn into: the multisampled one, or the resolved one itself.
+  GLuint draw_framebuffer() const {
+    return samples_ > 1 ? multisampled_framebuffer_ : resolved_framebuffer_;
+  }
+
+  GLint offered_samples_ = 1;            // the most the GL offers, up to kWantedSamples
+  GLint samples_ = 1;                    // drawn with now: offered_samples_ or 1
+  GLuint multisampled_framebuffer_ = 0;  // made where more than one sample is offered
+  GLuint multisampled_colour_ = 0;
   GLuint depth_ = 0;
   GLuint resolved_framebuffer_ = 0;
   GLuint resolved_colour_ = 0;

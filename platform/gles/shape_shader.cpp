@@ -26,12 +26,22 @@ uniform vec4 u_eye;
 
 const float kPoolFraction = 1.0 / 40.0;
 const float kPoolGain = 1.15;
-const float kShininess = 48.0;
 const float kHighlight = 0.9;
 const float kRim = 0.6;
 
+// The powers by multiplication: on a rasteriser on the CPU, pow() costs a logarithm and an
+// exponential a pixel and a light.
+float fourth(float x) {
+  float x2 = x * x;
+  return x2 * x2;
+}
+float shininess(float x) {
+  float x16 = fourth(fourth(x));
+  return x16 * x16 * x16;
+}
+
 float falloff(float d, float range) {
-  float reach = clamp(1.0 - pow(d / range, 4.0), 0.0, 1.0);
+  float reach = clamp(1.0 - fourth(d / range), 0.0, 1.0);
   float pool = d / (range * kPoolFraction);
   return kPoolGain * reach * reach / (1.0 + pool * pool);
 }
@@ -50,7 +60,7 @@ vec3 lit(vec3 surface, vec3 world, vec3 normal) {
     float facing = max(dot(n, l), 0.0);
     diffuse += u_light_colour[i] * facing * strength;
     if (facing > 0.0) {
-      float gloss = pow(max(dot(n, normalize(l + to_eye)), 0.0), kShininess);
+      float gloss = shininess(max(dot(n, normalize(l + to_eye)), 0.0));
       // The highlight fades more slowly than the light, so that far notes keep their glint.
       highlight += u_light_colour[i] * gloss * sqrt(strength) * kHighlight;
     }

@@ -16,11 +16,11 @@ TEST(FrameStatsSummary, TellsTheHostsFiguresOnlyWhereTheHostReportsThem) {
   const std::string without = stats.summary();
   EXPECT_EQ(without.find("internal resolution"), std::string::npos) << without;
 
-  stats.resolution = InternalResolution{{720, 1280}, {600, 1080}};
+  stats.resolution = InternalResolution{{720, 1280}, {600, 1080}, 4};
   const std::string with = stats.summary();
   EXPECT_EQ(with.substr(0, without.size()), without);
   EXPECT_EQ(with.substr(without.size()),
-            ", internal resolution 720 x 1280 at the end, lowest 600 x 1080");
+            ", internal resolution 720 x 1280 at the end (4 samples a pixel), lowest 600 x 1080");
 
   stats.last_frame_draw_calls = 17;
   stats.starved_voices = 0;

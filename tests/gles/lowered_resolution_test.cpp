@@ -218,5 +218,25 @@ TEST_F(LoweredResolutionTest, TheLastFrameStaysWholeUntilTheNextBegins) {
   EXPECT_EQ(renderer_->internal_size().width_px, 480);
 }
 
+// The samples change with the next frame, as the scale does, and each way of drawing shows the
+// same picture: the framebuffers stay complete whichever one the depth belongs to.
+TEST_F(LoweredResolutionTest, MultisamplingGoesAndComesBackFromTheNextFrameOn) {
+  show_on({testing::kWindowWidth, testing::kWindowHeight}, 1);
+  const int offered = renderer_->samples();
+  ASSERT_GT(offered, 1) << "this GL draws multisampled";
+  for (const bool on : {false, true, false}) {
+    renderer_->set_multisampling(on);
+    EXPECT_EQ(renderer_->samples(), on ? 1 : offered) << "the last frame's until the next";
+    renderer_->begin_frame(kBlue);
+    EXPECT_EQ(renderer_->samples(), on ? offered : 1);
+    renderer_->set_colour(kRed);
+    renderer_->draw_rectangle(0, 0, 240, 864, false);
+    renderer_->end_frame();
+    read();
+    EXPECT_TRUE(plane(100, 400).is(kRed)) << on << " " << plane(100, 400);
+    EXPECT_TRUE(plane(380, 400).is(kBlue)) << on << " " << plane(380, 400);
+  }
+}
+
 }  // namespace
 }  // namespace trastes
