@@ -86,7 +86,7 @@ int start(const std::vector<std::string>& args) {
     return 2;
   }
   const Options& options = std::get<Options>(parsed);
-  auto run = find_run_files(options, "/");
+  auto run = run_files(options, find_assets(options.assets, "/"));
   if (!run) return 2;
   page_host = new WebHost;
   page_host->options = options;

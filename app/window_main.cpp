@@ -5,9 +5,12 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <future>
 #include <iostream>
+#include <optional>
 #include <variant>
 
+#include "app/assets.h"
 #include "app/windowed_game.h"
 #include "platform/directory_files.h"
 #include "platform/sdl/sdl_input.h"
@@ -59,10 +62,23 @@ void wait_until(std::int64_t due_us, const MonotonicClock& clock) {
 }  // namespace
 
 int run_windowed(const Options& options, const Settings& settings) {
-  auto run = find_run_files(options, executable_folder());
-  if (!run) return 2;
+  // Every asset is checked while the window opens, which takes as long; a bad one still stops
+  // the game before its first frame. The check tells nothing itself: the window quiets standard
+  // error while it opens.
+  std::future<std::variant<std::filesystem::path, AssetProblem>> checking =
+      std::async(std::launch::async, find_assets, options.assets, executable_folder());
   try {
-    SdlWindow window("Trastes", {540, 972}, options.fullscreen);
+    std::optional<SdlWindow> opened;
+    try {
+      opened.emplace("Trastes", DisplaySize{540, 972}, options.fullscreen);
+    } catch (const std::exception&) {
+      // A bad file is told first, as where the window opens.
+      if (!run_files(options, checking.get())) return 2;
+      throw;
+    }
+    SdlWindow& window = *opened;
+    auto run = run_files(options, checking.get());
+    if (!run) return 2;
     DirectoryFiles files(options.data_dir ? std::filesystem::path(*options.data_dir)
                                           : SdlWindow::data_folder());
     const MonotonicClock clock;

@@ -31,14 +31,13 @@ void draw_pause_screen(GlesRenderer& renderer, DisplaySize display) {
 
 }  // namespace
 
-std::optional<RunFiles> find_run_files(const Options& options,
-                                       const std::filesystem::path& executable_folder) {
+std::optional<RunFiles> run_files(const Options& options,
+                                  std::variant<std::filesystem::path, AssetProblem> found) {
   RunFiles run;
   if (options.script) {
     run.script = load_script_file(*options.script);
     if (!run.script) return std::nullopt;
   }
-  const auto found = find_assets(options.assets, executable_folder);
   if (const auto* problem = std::get_if<AssetProblem>(&found)) {
     std::cerr << "trastes: " << problem->message << "\n";
     return std::nullopt;

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/assets.h"
 #include "app/frame_stats.h"
 #include "app/options.h"
 #include "app/resolution_governor.h"
@@ -27,8 +28,11 @@ struct RunFiles {
   std::optional<std::vector<ScriptCommand>> script;
   std::filesystem::path assets;
 };
-std::optional<RunFiles> find_run_files(const Options& options,
-                                       const std::filesystem::path& executable_folder);
+/// What a run with the window needs before its first frame: the script of `options` read and
+/// checked, and the assets folder as find_assets() `found` it. A problem with either is told on
+/// standard error and gives nothing.
+std::optional<RunFiles> run_files(const Options& options,
+                                  std::variant<std::filesystem::path, AssetProblem> found);
 
 /// The game on a real display, as the desktop and the browser both run it: its renderer, its
 /// sound, the house ads over it and the session that runs it, with the script, if any, as its
