@@ -22,9 +22,7 @@ bool Runtime::contact_phase() {
   turns_.heap.clear();
   turns_.done = 0;
   turns_.first_new = next_id_;
-  for (RegisteredType& type : types_) {
-    if (type.listens) type.footprints.refresh(type.instances);
-  }
+  // The listeners' footprints were taken by the motion that came just before.
   forget_handed_out();
   for (TypeId type : listened_types_) {
     for (const Object* object : instances_of(type)) queue_listeners_over(*object);

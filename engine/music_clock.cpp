@@ -4,12 +4,22 @@
 #include <cmath>
 
 namespace trastes {
+namespace {
+
+std::int64_t lead_of(std::int64_t music_us, std::int64_t monotonic_us) {
+  return music_us - monotonic_us;
+}
+
+}  // namespace
 
 double MusicClock::rate() const {
   if (reports_.size() < 2 ||
       reports_.back().monotonic_us - reports_.front().monotonic_us < kPlaceWindowUs) {
     return 1;
   }
+  // Steady reports give the music the very sums they give the machine's clock, and the least
+  // squares below would come to exactly 1.
+  if (steady()) return 1;
   // Least squares over the kept reports, relative to the first for precision.
   const Report& origin = reports_.front();
   double sx = 0, sy = 0, sxx = 0, sxy = 0;
@@ -33,6 +43,9 @@ double MusicClock::music_at(std::int64_t monotonic_us) const {
     if (monotonic_us - it->monotonic_us > kPlaceWindowUs) break;
     best = std::max(best, static_cast<double>(it->music_us) +
                               r * static_cast<double>(monotonic_us - it->monotonic_us));
+    // Steady reports, carried forward at the rate of exactly 1, all land on the same whole
+    // microsecond (well within a double's exact integers): the newest stands for them all.
+    if (steady()) break;
   }
   return best;
 }
@@ -51,9 +64,9 @@ std::int64_t MusicClock::frame_time_us(std::int64_t monotonic_us,
   if (!music_us) {
     music_offset_us_.reset();
     reports_.clear();
+    steady_run_ = 0;
   } else {
-    reports_.push_back({monotonic_us, *music_us});
-    while (monotonic_us - reports_.front().monotonic_us > kRateWindowUs) reports_.pop_front();
+    keep_report({monotonic_us, *music_us});
     const double music_now = music_at(monotonic_us);
     // Music the clock did not see start is taken as it stands.
     if (!music_offset_us_) music_offset_us_ = next - music_now;
@@ -64,9 +77,20 @@ std::int64_t MusicClock::frame_time_us(std::int64_t monotonic_us,
   return clock_us_;
 }
 
+void MusicClock::keep_report(const Report& report) {
+  const bool alike =
+      !reports_.empty() && lead_of(reports_.back().music_us, reports_.back().monotonic_us) ==
+                               lead_of(report.music_us, report.monotonic_us);
+  steady_run_ = alike ? steady_run_ + 1 : 1;
+  reports_.push_back(report);
+  while (report.monotonic_us - reports_.front().monotonic_us > kRateWindowUs) reports_.pop_front();
+  steady_run_ = std::min(steady_run_, reports_.size());
+}
+
 void MusicClock::music_started(std::int64_t monotonic_us) {
   music_offset_us_ = static_cast<double>(clock_us_ + (monotonic_us - last_monotonic_us_));
   reports_.clear();
+  steady_run_ = 0;
 }
 
 void MusicClock::skip(std::int64_t monotonic_us) {

@@ -43,6 +43,12 @@ class MusicClock {
   double music_at(std::int64_t monotonic_us) const;
   /// The device's rate against the machine's, measured over the kept reports.
   double rate() const;
+  /// Keeps `report`, the newest, and lets go of those that fell out of the rate's window.
+  void keep_report(const Report& report);
+  /// Whether every kept report puts the music the same distance from the machine's clock, as a
+  /// device that keeps exact time does. The rate is then exactly 1 and every report places the
+  /// music alike, so neither needs a pass over the reports.
+  bool steady() const { return steady_run_ == reports_.size(); }
 
   bool started_ = false;
   std::int64_t last_monotonic_us_ = 0;
@@ -50,6 +56,7 @@ class MusicClock {
   // Where the music's timeline lies on the clock: clock = music + music_offset_us_.
   std::optional<double> music_offset_us_;
   std::deque<Report> reports_;
+  std::size_t steady_run_ = 0;  ///< the newest reports that put the music where the newest does
 };
 
 }  // namespace trastes

@@ -9,8 +9,6 @@
 namespace trastes {
 namespace {
 
-const std::vector<Object*> kNoObjects;
-
 bool any_touch_activity(const TouchRecord& touches) {
   for (int d = 0; d < kTouchDevices; ++d) {
     const DeviceTouch& t = touches.device(d);
@@ -43,12 +41,6 @@ void Runtime::register_type(TypeId type, std::string name, Factory factory, Hand
   entry.name = std::move(name);
   entry.factory = std::move(factory);
   entry.handlers = handlers;
-}
-
-const Runtime::RegisteredType* Runtime::find_type(TypeId type) const {
-  const auto index = static_cast<std::size_t>(type);
-  if (type < 0 || index >= types_.size() || !types_[index].factory) return nullptr;
-  return &types_[index];
 }
 
 Runtime::RegisteredType& Runtime::added_type(TypeId type) {
@@ -111,18 +103,6 @@ void Runtime::register_contacts(Object& object) {
   }
 }
 
-const std::vector<Object*>& Runtime::instances(TypeId type) const {
-  const RegisteredType* entry = find_type(type);
-  if (!entry) return kNoObjects;
-  hand_out(*entry);
-  return entry->instances;
-}
-
-const std::vector<Object*>& Runtime::instances_of(TypeId type) const {
-  const RegisteredType* entry = find_type(type);
-  return entry ? entry->instances : kNoObjects;
-}
-
 void Runtime::forget_handed_out() {
   for (RegisteredType& type : types_) type.handed_out = false;
   any_handed_out_ = all_handed_out_ = false;
@@ -141,16 +121,6 @@ std::size_t Runtime::live_count(TypeId type) const {
 std::size_t Runtime::live_count() const {
   return static_cast<std::size_t>(
       std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o->removed(); }));
-}
-
-bool Runtime::overlaps_type(const Object& object, TypeId type) const {
-  if (!object.footprint) return false;
-  const Box mine = world_box(object);
-  for (const Object* other : instances_of(type)) {
-    if (other == &object || other->removed() || !other->footprint) continue;
-    if (overlaps(mine, world_box(*other))) return true;
-  }
-  return false;
 }
 
 std::optional<std::size_t> Runtime::index_of(std::string_view name) const {
@@ -244,28 +214,57 @@ FrameOutcome Runtime::run_frame(const InputFrame& input, std::int64_t elapsed_us
 
   const bool completed =
       each_object(begin_steppers_, [this](Object& o) { o.on_begin_step(*context_); }) &&
-      each_object(objects_,
-                  [this](Object& o) {
-                    for (int t = 0; t < kTimerCount; ++t) {
-                      int& timer = o.timers[static_cast<std::size_t>(t)];
-                      if (timer < 0 || o.removed_) continue;
-                      if (--timer == 0) {
-                        timer = -1;
-                        o.on_timer(*context_, t);
-                      }
-                    }
-                  }) &&
-      input_phase(input.back_key) &&
+      timer_phase() && input_phase(input.back_key) &&
       each_object(steppers_, [this](Object& o) { o.on_step(*context_); });
   if (completed) {
-    for (auto& o : objects_) {
-      if (!o->removed_) o->y += o->vertical_speed;
-    }
+    motion_phase();
     contact_phase();
   }
   if (!ended_) draw_phase();
   sweep();
   return ended_ ? FrameOutcome::kGameEnded : FrameOutcome::kRunning;
+}
+
+void Runtime::motion_phase() {
+  // Each object moves by itself alone, so type by type is as good an order as any; the
+  // listeners' footprints are taken in the same pass, for the contact phase that follows.
+  for (RegisteredType& type : types_) {
+    if (type.listens) {
+      type.footprints.move_and_refresh(type.instances);
+      continue;
+    }
+    for (Object* o : type.instances) {
+      if (!o->removed_) o->y += o->vertical_speed;
+    }
+  }
+}
+
+bool Runtime::timer_phase() {
+  // With a request pending, every object's turn ends by carrying it out.
+  if (pending()) return each_object(objects_, [this](Object& o) { run_timers(o); });
+  // Otherwise only a timer handler can make one; most objects have no timer set, and the sign
+  // bits of all their timers, and'ed together, pass over them in one test.
+  const std::size_t count = objects_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Object& o = *objects_[i];
+    int none_set = -1;
+    for (const int timer : o.timers) none_set &= timer;
+    if (none_set < 0 || o.removed_) continue;
+    run_timers(o);
+    if (pending() && settle_requests()) return false;
+  }
+  return true;
+}
+
+void Runtime::run_timers(Object& o) {
+  for (int t = 0; t < kTimerCount; ++t) {
+    int& timer = o.timers[static_cast<std::size_t>(t)];
+    if (timer < 0 || o.removed_) continue;
+    if (--timer == 0) {
+      timer = -1;
+      o.on_timer(*context_, t);
+    }
+  }
 }
 
 bool Runtime::input_phase(bool back_key) {

@@ -38,9 +38,9 @@ enum class FrameOutcome { kRunning, kGameEnded };
 /// of the old screen runs in that frame, and the frame ends with the new screen's draw.
 ///
 /// The contact phase finds the listeners in contact through their footprints sorted by top edge,
-/// taken as the phase begins. Only contact handlers run in it, and objects never keep pointers to
-/// one another: a handler can move its own object, and others only once it has them from
-/// create(), instances(), first() or objects(), which the phase watches for.
+/// taken as the engine's motion moves them, just before. Only contact handlers run in it, and
+/// objects never keep pointers to one another: a handler can move its own object, and others only
+/// once it has them from create(), instances(), first() or objects(), which the phase watches for.
 class Runtime {
  public:
   using Factory = std::function<std::unique_ptr<Object>()>;
@@ -95,7 +95,13 @@ class Runtime {
   }
   void remove_all(TypeId type);
   /// Objects of `type` in creation order; removed ones included until the end of the frame.
-  const std::vector<Object*>& instances(TypeId type) const;
+  /// Defined here, as game code asks for them in every step of every note.
+  const std::vector<Object*>& instances(TypeId type) const {
+    const RegisteredType* entry = find_type(type);
+    if (!entry) return kNoObjects;
+    hand_out(*entry);
+    return entry->instances;
+  }
   template <class T>
   T* first() const {
     for (Object* o : instances(T::kType))
@@ -104,8 +110,23 @@ class Runtime {
   }
   std::size_t live_count(TypeId type) const;
   std::size_t live_count() const;
-  /// True when `object`'s footprint overlaps that of a live object of `type`.
-  bool overlaps_type(const Object& object, TypeId type) const;
+  /// True when `object`'s footprint overlaps that of a live object of `type`. Defined here, as
+  /// every note asks it about its lane's target in every step.
+  bool overlaps_type(const Object& object, TypeId type) const {
+    if (!object.footprint) return false;
+    // Down the plane first: that needs no mirroring, and it is where a note far up the neck
+    // parts from its lane's target.
+    const double top = object.y + object.footprint->top;
+    const double bottom = object.y + object.footprint->bottom;
+    for (const Object* other : instances_of(type)) {
+      if (other == &object || other->removed() || !other->footprint) continue;
+      if (top < other->y + other->footprint->bottom && other->y + other->footprint->top < bottom &&
+          overlaps(world_box(object), world_box(*other))) {
+        return true;
+      }
+    }
+    return false;
+  }
   /// All objects in creation order (removed ones included until the end of the frame).
   const std::vector<std::unique_ptr<Object>>& objects() const {
     any_handed_out_ = all_handed_out_ = true;
@@ -148,9 +169,16 @@ class Runtime {
     mutable bool handed_out = false;  ///< instances given to game code (see any_handed_out_)
   };
 
+  /// What instances() gives for a number no type was added under.
+  inline static const std::vector<Object*> kNoObjects;
+
   void register_type(TypeId type, std::string name, Factory factory, HandlerSet handlers);
   /// The added type numbered `type`, or null.
-  const RegisteredType* find_type(TypeId type) const;
+  const RegisteredType* find_type(TypeId type) const {
+    const auto index = static_cast<std::size_t>(type);  // a negative number wraps past them all
+    if (index >= types_.size() || !types_[index].factory) return nullptr;
+    return &types_[index];
+  }
   /// The added type numbered `type`; a logic error for any other number.
   RegisteredType& added_type(TypeId type);
   Object& adopt(std::unique_ptr<Object> object, TypeId type, HandlerSet handlers, double x,
@@ -158,7 +186,10 @@ class Runtime {
   /// Asks `object` which types it listens to and notes it in the types concerned.
   void register_contacts(Object& object);
   /// Objects of `type` (none for a number never added), not counted as handed out.
-  const std::vector<Object*>& instances_of(TypeId type) const;
+  const std::vector<Object*>& instances_of(TypeId type) const {
+    const RegisteredType* entry = find_type(type);
+    return entry ? entry->instances : kNoObjects;
+  }
   /// Notes that game code was given `type`'s objects, and so may move them.
   void hand_out(const RegisteredType& type) const {
     type.handed_out = true;
@@ -173,7 +204,14 @@ class Runtime {
   /// Carries out a pending screen request or end of the game; true if there was one.
   bool settle_requests();
   void enter(std::size_t screen);
+  /// The engine's motion: every live object moves down the plane by its vertical speed.
+  void motion_phase();
+  /// Counts down the live objects' timers in creation order; false when a request cut it short.
+  bool timer_phase();
+  /// Counts down `object`'s timers, running the handler of each that runs out.
+  void run_timers(Object& object);
   bool input_phase(bool back_key);
+  /// Runs right after the motion, which takes the listeners' footprints for it.
   bool contact_phase();
   /// One listener's turn in the contact phase, the same as when every listener took one: each
   /// of its types in order, each object of the type in creation order, judged where they stand.

@@ -24,18 +24,21 @@ Span span_of(const Object& object) {
 
 }  // namespace
 
-void SortedFootprints::refresh(std::span<Object* const> objects) {
+void SortedFootprints::take_places(std::span<Object* const> objects, bool move) {
   live_.clear();
   // One pass takes the places again, drops the removed objects and, while the order holds (as it
   // does unless objects overtook one another), works out the reach as well.
   bool in_order = true;
   double reach = -kFarAway;
+  double previous_top = -kFarAway;
   std::size_t kept = 0;
   for (const Entry& e : entries_) {
     Object* object = e.object;
     if (object->removed()) continue;
+    if (move) object->y += object->vertical_speed;
     const Span span = span_of(*object);
-    if (kept > 0 && span.top < entries_[kept - 1].top) in_order = false;
+    if (span.top < previous_top) in_order = false;
+    previous_top = span.top;
     reach = std::max(reach, span.bottom);
     entries_[kept++] = {span.top, reach, object};
   }
@@ -44,7 +47,9 @@ void SortedFootprints::refresh(std::span<Object* const> objects) {
   const auto unseen = std::partition_point(objects.begin(), objects.end(),
                                            [this](const Object* o) { return o->id() <= newest_; });
   for (auto o = unseen; o != objects.end(); ++o) {
-    if (!(*o)->removed()) entries_.push_back({span_of(**o).top, 0, *o});
+    if ((*o)->removed()) continue;
+    if (move) (*o)->y += (*o)->vertical_speed;
+    entries_.push_back({span_of(**o).top, 0, *o});
   }
   if (!objects.empty()) newest_ = std::max(newest_, objects.back()->id());
   if (in_order && entries_.size() == kept) return;

@@ -18,7 +18,10 @@ class SortedFootprints {
   /// Takes the objects' places from `objects` (one type's instances, in creation order) as they
   /// are now: removed objects leave, new ones join, and the order by top edge is restored.
   /// Objects that kept their order since the last refresh cost one pass.
-  void refresh(std::span<Object* const> objects);
+  void refresh(std::span<Object* const> objects) { take_places(objects, false); }
+  /// Moves every live one of `objects` down the plane by its vertical speed, the engine's motion,
+  /// and refreshes with their new places, in the one pass over them that each needs anyway.
+  void move_and_refresh(std::span<Object* const> objects) { take_places(objects, true); }
   /// From now until the next refresh, `object` (one already taken in) is found wherever it is.
   void judge_live(Object& object);
   /// Lets go of the removed objects, before they are destroyed.
@@ -50,6 +53,8 @@ class SortedFootprints {
   bool judged_live(const Object& object) const {
     return std::find(live_.begin(), live_.end(), &object) != live_.end();
   }
+  /// refresh(), moving each live object first when `move` says so.
+  void take_places(std::span<Object* const> objects, bool move);
   /// Sorts entries_ by top edge; its first `kept` entries are in the order of the last refresh.
   void restore_order(std::size_t kept);
 

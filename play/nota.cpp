@@ -45,12 +45,14 @@ void LaneNote::on_step(Context& ctx) {
     return;
   }
   if (entro == 1) salio = 1;
-  if (acierto == 0 && salio == 1) {
-    set_guitar_gain(ctx, 0);
-    activo = 0;
-    if (ctx.events.enabled()) {
-      ctx.events.emit(ctx.events.begin("miss").field("lane", lane_.number).field("y", y));
-    }
+  if (acierto == 0 && salio == 1) miss(ctx);
+}
+
+void LaneNote::miss(Context& ctx) {
+  set_guitar_gain(ctx, 0);
+  activo = 0;
+  if (ctx.events.enabled()) {
+    ctx.events.emit(ctx.events.begin("miss").field("lane", lane_.number).field("y", y));
   }
 }
 

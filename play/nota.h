@@ -28,6 +28,9 @@ class LaneNote : public Object {
 
  private:
   void hit(Context& ctx);
+  /// The note left its target untouched: it is judged no more, and the guitar falls silent. Out
+  /// of the step, which every note far from its target runs in every frame and keeps short.
+  void miss(Context& ctx);
   const Lane& lane_;
 };
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -288,6 +291,151 @@ TEST_F(RuntimeTest, TimerRunsOutAfterItsFrames) {
   EXPECT_EQ(fired_in, 3);
 }
 
+// Timers as a frame finds them on probe a, and the frames (1 to 3) in which each one runs out.
+struct TimerCase {
+  const char* name;
+  std::array<int, kTimerCount> set;
+  std::array<int, kTimerCount> runs_out_in;  // 0: never
+};
+
+class TimerCases : public RuntimeTest, public ::testing::WithParamInterface<TimerCase> {};
+
+TEST_P(TimerCases, EachTimerRunsOutWhateverTheOthersHold) {
+  const TimerCase& c = GetParam();
+  t.rt.start("one");
+  get("a").timers = c.set;
+  std::array<int, kTimerCount> ran_out_in{};
+  for (int f = 1; f <= 3; ++f) {
+    for (const std::string& h : frame()) {
+      for (int timer = 0; timer < kTimerCount; ++timer) {
+        if (h == "a:timer" + std::to_string(timer)) {
+          EXPECT_EQ(ran_out_in[timer], 0) << "timer " << timer << " ran out twice";
+          ran_out_in[timer] = f;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(ran_out_in, c.runs_out_in);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Timers, TimerCases,
+    ::testing::Values(
+        TimerCase{"NoneSet", {-1, -1, -1, -1}, {0, 0, 0, 0}},
+        TimerCase{"OnlyTheLast", {-1, -1, -1, 2}, {0, 0, 0, 2}},
+        TimerCase{"EveryOne", {3, 1, 2, 1}, {3, 1, 2, 1}},
+        // Any negative count is "not set", however far below zero.
+        TimerCase{"AmongFarNegatives", {-7, 2, std::numeric_limits<int>::min(), -2}, {0, 2, 0, 0}},
+        // A timer at zero counts down past its end without running out.
+        TimerCase{"AtZero", {0, -1, 1, -1}, {0, 0, 1, 0}}),
+    [](const ::testing::TestParamInfo<TimerCase>& param) { return param.param.name; });
+
+TEST_F(RuntimeTest, ATimerSetWhileTimersRunCountsDownWhenItsObjectsTurnComes) {
+  t.rt.start("one");
+  Probe& a = get("a");
+  Probe& b = get("b");
+  a.timers[0] = 1;
+  a.act = [&](Context&, const std::string& what) {
+    if (what != "timer0") return;
+    a.timers[2] = 1;  // a's own later timer: its turn in this pass is still to come
+    b.timers[1] = 1;  // b, after a: its turn is still to come as well
+  };
+  b.act = [&](Context&, const std::string& what) {
+    if (what == "timer1") a.timers[3] = 1;  // a had its turn: this one counts from the next frame
+  };
+  const auto timers_of = [](const std::vector<std::string>& log) {
+    std::vector<std::string> timers;
+    for (const std::string& h : log) {
+      if (h.find(":timer") != std::string::npos) timers.push_back(h);
+    }
+    return timers;
+  };
+  EXPECT_EQ(timers_of(frame()), (std::vector<std::string>{"a:timer0", "a:timer2", "b:timer1"}));
+  EXPECT_EQ(timers_of(frame()), std::vector<std::string>{"a:timer3"});
+}
+
+TEST_F(RuntimeTest, AScreenRequestFromATimerEndsThePass) {
+  t.rt.start("one");
+  get("a").timers[0] = 1;
+  get("b").timers[0] = 1;
+  get("a").act = [](Context& ctx, const std::string& what) {
+    if (what == "timer0") ctx.rt.goto_screen("two");
+  };
+  const auto log = frame();
+  const std::vector<std::string> expected{"a:begin", "b:begin",  "a:timer0", "a:end",
+                                          "b:end",   "p:create", "c:start",  "c:draw"};
+  EXPECT_EQ(log, expected) << "b's timer never runs out";
+}
+
+// Handles nothing but its timers, so that no phase before the timers' runs it.
+class Ticker final : public Object {
+ public:
+  static constexpr TypeId kType = 3;
+  static constexpr std::string_view kName = "Ticker";
+  void on_timer(Context&, int timer) override { g_log.push_back("tick" + std::to_string(timer)); }
+};
+
+TEST(RuntimeTimers, ARequestMadeBetweenFramesIsCarriedOutAfterTheFirstObjectsTimers) {
+  TestContext t{{{"one",
+                  [](Context& ctx) {
+                    ctx.rt.create<Ticker>(0, 0);  // no timer set
+                    ctx.rt.create<Ticker>(0, 0).timers[1] = 1;
+                  }},
+                 {"two", [](Context&) {}}}};
+  t.rt.add<Ticker>();
+  t.rt.start("one");
+  g_log.clear();
+  t.rt.goto_screen("two");
+  t.rt.run_frame({}, 33333);
+  EXPECT_EQ(t.rt.screen(), "two");
+  EXPECT_EQ(g_log, std::vector<std::string>{}) << "the second ticker's timer never runs out";
+}
+
+TEST_F(RuntimeTest, TheEngineMovesEveryLiveObjectOnceAndJudgesContactsWhereItMoved) {
+  t.rt.start("one");
+  Probe& a = get("a");                        // a listener at (0, 0), standing still
+  Wall& toward_a = t.rt.create<Wall>(0, 30);  // comes from below into a's footprint
+  toward_a.vertical_speed = -25;
+  Wall& bare = t.rt.create<Wall>(300, 0);  // no footprint, but it moves all the same
+  bare.footprint.reset();
+  bare.vertical_speed = 2;
+  Wall& waiting = t.rt.create<Wall>(200, 0);  // where the newcomer will arrive
+  // Removed before the engine moves anything: they stay where they were until they are gone.
+  Probe& gone = probe(t.rt, "gone", 400, 0);
+  Wall& gone_wall = t.rt.create<Wall>(500, 0);
+  gone.vertical_speed = gone_wall.vertical_speed = 7;
+  std::vector<double> gone_at;
+  Probe* newcomer = nullptr;
+  a.act = [&](Context& ctx, const std::string& what) {
+    if (what == "draw" && gone_at.empty()) gone_at = {gone.y, gone_wall.y};
+    if (what != "step" || newcomer) return;
+    ctx.rt.remove(gone);
+    ctx.rt.remove(gone_wall);
+    // Created during the step, above the waiting wall: the engine moves it into it.
+    newcomer = &probe(ctx.rt, "new", 200, -30);
+    newcomer->vertical_speed = 25;
+  };
+  const auto log = frame();
+  ASSERT_NE(newcomer, nullptr);
+  EXPECT_EQ(toward_a.y, 5);
+  EXPECT_EQ(bare.y, 2);
+  EXPECT_EQ(waiting.y, 0);
+  EXPECT_EQ(newcomer->y, -5);
+  EXPECT_EQ(gone_at, (std::vector<double>{0, 0}));
+  const auto ran = [&](const std::string& handler) {
+    return std::find(log.begin(), log.end(), handler) != log.end();
+  };
+  EXPECT_TRUE(ran("a:contact")) << "a meets the wall that moved into it";
+  EXPECT_TRUE(ran("new:contact")) << "the newcomer meets the wall it moved into";
+  EXPECT_FALSE(ran("b:contact"));
+  EXPECT_EQ(t.rt.live_count(kProbe), 3u);
+  // The next frame moves each of them once more, from where it stands.
+  frame();
+  EXPECT_EQ(toward_a.y, -20);
+  EXPECT_EQ(bare.y, 4);
+  EXPECT_EQ(newcomer->y, 20);
+}
+
 TEST_F(RuntimeTest, FootprintsOverlapOnlyWhenTheyShareArea) {
   t.rt.start("one");
   Probe& a = get("a");
@@ -299,6 +447,60 @@ TEST_F(RuntimeTest, FootprintsOverlapOnlyWhenTheyShareArea) {
   EXPECT_TRUE(t.rt.overlaps_type(a, kWall));
   log = frame();
   EXPECT_NE(std::find(log.begin(), log.end(), "a:contact"), log.end());
+}
+
+// Probe a at (0, 0) with its 10-unit square, asked about a wall placed as the case says.
+struct OverlapCase {
+  const char* name;
+  double x;
+  double y;
+  std::optional<Footprint> footprint;
+  double x_scale;
+  bool removed;
+  bool overlaps;
+};
+
+class OverlapCases : public RuntimeTest, public ::testing::WithParamInterface<OverlapCase> {};
+
+TEST_P(OverlapCases, AWallOverlapsAOnlyWhereTheirBoxesShareArea) {
+  const OverlapCase& c = GetParam();
+  t.rt.start("one");
+  // A second wall far away, created first, so that the query passes over another wall as well.
+  t.rt.create<Wall>(-5000, -5000);
+  Wall& w = t.rt.create<Wall>(c.x, c.y);
+  w.footprint = c.footprint;
+  w.x_scale = c.x_scale;
+  if (c.removed) t.rt.remove(w);
+  EXPECT_EQ(t.rt.overlaps_type(get("a"), kWall), c.overlaps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, OverlapCases,
+    ::testing::Values(
+        OverlapCase{"Across", 3, 4, centred_square(10), 1, false, true},
+        // Far up the same column, as a note is from its lane's target.
+        OverlapCase{"FarAbove", 0, -3000, centred_square(10), 1, false, false},
+        OverlapCase{"JustAbove", 0, -10, centred_square(10), 1, false, false},
+        OverlapCase{"JustBelow", 0, 10, centred_square(10), 1, false, false},
+        OverlapCase{"AtTheSameHeightBeside", 10, 0, centred_square(10), 1, false, false},
+        OverlapCase{"TallReachingDown", 0, -600, Footprint{-5, 0, 5, 596}, 1, false, true},
+        // To the right of its origin at (20, 0), mirrored to the left into a.
+        OverlapCase{"MirroredOver", 20, 0, Footprint{0, -5, 16, 5}, -1, false, true},
+        OverlapCase{"MirroredAway", -20, 0, Footprint{0, -5, 16, 5}, -1, false, false},
+        OverlapCase{"Unmirrored", -20, 0, Footprint{0, -5, 16, 5}, 1, false, true},
+        OverlapCase{"WithoutAFootprint", 0, 0, std::nullopt, 1, false, false},
+        OverlapCase{"Removed", 0, 0, centred_square(10), 1, true, false}),
+    [](const ::testing::TestParamInfo<OverlapCase>& param) { return param.param.name; });
+
+TEST_F(RuntimeTest, AnObjectNeverOverlapsItselfNorWithoutAFootprint) {
+  t.rt.start("one");
+  Probe& a = get("a");
+  EXPECT_FALSE(t.rt.overlaps_type(a, kProbe)) << "b is far away, and a is not counted";
+  probe(t.rt, "c", 2, 2);
+  EXPECT_TRUE(t.rt.overlaps_type(a, kProbe));
+  a.footprint.reset();
+  EXPECT_FALSE(t.rt.overlaps_type(a, kProbe));
+  EXPECT_FALSE(t.rt.overlaps_type(get("c"), -1)) << "a number no type was added under";
 }
 
 TEST_F(RuntimeTest, MirroredObjectAnswersTouchesOverItsMirroredFootprint) {

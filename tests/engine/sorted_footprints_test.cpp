@@ -83,6 +83,37 @@ TEST_F(SortedFootprintsTest, FindsWhatTestingEveryPieceFindsAsPiecesMoveComeAndG
   }
 }
 
+TEST_F(SortedFootprintsTest, MovingAndRefreshingMovesEachLivePieceOnceAndFindsItWhereItGoes) {
+  std::mt19937 random(11);
+  const auto any = [&](double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random);
+  };
+  const auto new_piece = [&] { piece(any(0, 400), any(-3000, 800)).vertical_speed = any(-40, 40); };
+  for (int i = 0; i < 40; ++i) new_piece();
+  for (int round = 0; round < 100; ++round) {
+    // Newcomers, not yet taken in, and removed pieces, not to be moved, in every round.
+    if (round % 3 == 0) new_piece();
+    if (round % 4 == 0) t.rt.remove(*t.rt.instances(Piece::kType)[round % 30]);
+    std::vector<double> should_be;
+    for (const Object* o : t.rt.instances(Piece::kType)) {
+      should_be.push_back(o->removed() ? o->y : o->y + o->vertical_speed);
+    }
+    index.move_and_refresh(t.rt.instances(Piece::kType));
+    std::vector<double> are;
+    for (const Object* o : t.rt.instances(Piece::kType)) are.push_back(o->y);
+    ASSERT_EQ(are, should_be) << "round " << round;
+    for (int q = 0; q < 10; ++q) {
+      const double left = any(-50, 450), top = any(-3100, 900);
+      const Box box{left, top, left + any(1, 200), top + any(1, 1500)};
+      ASSERT_EQ(found(box), expected(box)) << "round " << round << ", query " << q;
+    }
+    for (Object* o : t.rt.instances(Piece::kType)) {
+      if (o->y > 900 || o->y < -3100) o->vertical_speed = -o->vertical_speed;
+    }
+    if (round % 10 == 0) index.forget_removed();
+  }
+}
+
 TEST_F(SortedFootprintsTest, AShuffledSetIsSortedAgain) {
   std::mt19937 random(3);
   std::vector<Object*> pieces;
