@@ -29,6 +29,10 @@ void draw_pause_screen(GlesRenderer& renderer, DisplaySize display) {
                         kWhite);
 }
 
+// The menus and the results: flat pictures and text, which more samples a pixel barely change
+// and which then cost half as much to draw (the first menu shows that much sooner).
+constexpr ResolutionGovernor::Quality kFlatScreens{1, false};
+
 }  // namespace
 
 std::optional<RunFiles> run_files(const Options& options,
@@ -63,6 +67,7 @@ WindowedGame::WindowedGame(const Options& options, const Settings& settings, Run
   renderer_.set_display_size(display_);
   // Every frame ends with the ads over it (draw_overlay), which show it.
   renderer_.set_shown_by_overlay(true);
+  renderer_.set_multisampling(kFlatScreens.multisampled);
   // The first menu shows as soon as the window is up, not a frame period later.
   session_.force_next_frame(0);
   game_.start(options.song);
@@ -100,7 +105,7 @@ void WindowedGame::shown() {
   const ResolutionGovernor::Quality quality =
       frame_in_song_ ? governor_.frame_shown(session_.stats().shown_us.back(), frame_period_us_,
                                              renderer_.lowest_resolution_scale())
-                     : ResolutionGovernor::Quality{};
+                     : kFlatScreens;
   renderer_.set_resolution_scale(quality.share);
   renderer_.set_multisampling(quality.multisampled);
 }
