@@ -4,6 +4,7 @@ namespace trastes {
 
 void RecordingRenderer::begin_frame(Rgb background) {
   commands_.clear();
+  texts_.clear();
   background_ = background;
 }
 
@@ -18,7 +19,9 @@ void RecordingRenderer::end_3d() {
 }
 
 DrawCommand& RecordingRenderer::record(DrawCommand::Op op) {
-  DrawCommand& c = commands_.emplace_back();
+  // Copied from a blank one: value-initialising in place would clear it twice over.
+  static const DrawCommand kBlank{};
+  DrawCommand& c = commands_.emplace_back(kBlank);
   c.op = op;
   c.colour = colour_;
   c.alpha = alpha_;
@@ -99,13 +102,13 @@ void RecordingRenderer::set_alpha_test(bool on) {
 }
 
 void RecordingRenderer::set_font(std::string_view font) {
-  record(DrawCommand::Op::kFont).text = font;
+  record(DrawCommand::Op::kFont).text = keep(font);
 }
 
 void RecordingRenderer::draw_text(double x, double y, std::string_view text) {
   DrawCommand& c = record(DrawCommand::Op::kText);
   c.a = {x, y, 0};
-  c.text = text;
+  c.text = keep(text);
 }
 
 void RecordingRenderer::draw_rectangle(double x1, double y1, double x2, double y2, bool outline) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/renderer.h"
@@ -34,20 +36,21 @@ struct DrawCommand {
     kImage,
     kBackgroundImage,
   };
+  // Plain values only, in an order that leaves little padding: a frame records hundreds.
   Op op;
+  int texture = kNoTexture;  ///< texture, image or light number
   Vec3 a{};                  ///< first corner, position, eye or translation
   Vec3 b{};                  ///< second corner or target
   Vec3 c{};                  ///< the camera's up direction
-  int texture = kNoTexture;  ///< texture, image or light number
   double h_repeat = 1;
   double v_repeat = 1;
+  double value = 0;  ///< angle, alpha or light range
+  double alpha = 1;  ///< alpha in force
   int segments = 0;
-  bool flag = false;        ///< switches; outline for rectangles
-  double value = 0;         ///< angle, alpha or light range
   Rgb colour{};             ///< drawing colour in force (or the colour set)
-  double alpha = 1;         ///< alpha in force
+  bool flag = false;        ///< switches; outline for rectangles
   bool alpha_test = false;  ///< alpha test in force
-  std::string text;         ///< text drawn or font chosen
+  std::string_view text;    ///< text drawn or font chosen, kept by the renderer for the frame
 };
 
 /// The headless renderer: it draws nothing and keeps the calls of the last frame.
@@ -86,10 +89,13 @@ class RecordingRenderer final : public Renderer {
 
  private:
   DrawCommand& record(DrawCommand::Op op);
+  /// A copy of `text` that lasts until the next frame begins.
+  std::string_view keep(std::string_view text) { return texts_.emplace_back(text); }
   void toggle(DrawCommand::Op op, bool on) { record(op).flag = on; }
   DrawCommand& shape(DrawCommand::Op op, Vec3 a, Vec3 b, int texture, double h, double v);
 
   std::vector<DrawCommand> commands_;
+  std::deque<std::string> texts_;  ///< the texts of commands_; a deque never moves them
   Rgb background_ = kBlack;
   Rgb colour_ = kWhite;
   double alpha_ = 1;
