@@ -214,7 +214,7 @@ FrameOutcome Runtime::run_frame(const InputFrame& input, std::int64_t elapsed_us
 
   const bool completed =
       each_object(begin_steppers_, [this](Object& o) { o.on_begin_step(*context_); }) &&
-      timer_phase() && input_phase(input.back_key) &&
+      each_object(objects_, [this](Object& o) { run_timers(o); }) && input_phase(input.back_key) &&
       each_object(steppers_, [this](Object& o) { o.on_step(*context_); });
   if (completed) {
     motion_phase();
@@ -239,24 +239,12 @@ void Runtime::motion_phase() {
   }
 }
 
-bool Runtime::timer_phase() {
-  // With a request pending, every object's turn ends by carrying it out.
-  if (pending()) return each_object(objects_, [this](Object& o) { run_timers(o); });
-  // Otherwise only a timer handler can make one; most objects have no timer set, and the sign
-  // bits of all their timers, and'ed together, pass over them in one test.
-  const std::size_t count = objects_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Object& o = *objects_[i];
-    int none_set = -1;
-    for (const int timer : o.timers) none_set &= timer;
-    if (none_set < 0 || o.removed_) continue;
-    run_timers(o);
-    if (pending() && settle_requests()) return false;
-  }
-  return true;
-}
-
 void Runtime::run_timers(Object& o) {
+  // Most objects have no timer set: the sign bits of all their timers, and'ed together, pass
+  // over them in one test.
+  int none_set = -1;
+  for (const int timer : o.timers) none_set &= timer;
+  if (none_set < 0) return;
   for (int t = 0; t < kTimerCount; ++t) {
     int& timer = o.timers[static_cast<std::size_t>(t)];
     if (timer < 0 || o.removed_) continue;

@@ -206,8 +206,6 @@ class Runtime {
   void enter(std::size_t screen);
   /// The engine's motion: every live object moves down the plane by its vertical speed.
   void motion_phase();
-  /// Counts down the live objects' timers in creation order; false when a request cut it short.
-  bool timer_phase();
   /// Counts down `object`'s timers, running the handler of each that runs out.
   void run_timers(Object& object);
   bool input_phase(bool back_key);

@@ -12,29 +12,18 @@
 
 #include "platform/gles/gles_renderer.h"
 #include "platform/projection.h"
+#include "tests/gles/frame_pixels.h"
 #include "tests/gles/gl_test_support.h"
 
 namespace trastes {
 namespace {
 
+using testing::kBlue;
+using testing::kGreen;
+using testing::kRed;
+using testing::kYellow;
+using testing::Pixel;
 using testing::TestAssets;
-
-constexpr Rgb kRed{255, 0, 0};
-constexpr Rgb kBlue{0, 0, 255};
-constexpr Rgb kGreen{0, 255, 0};
-constexpr Rgb kYellow{255, 255, 0};
-
-struct Pixel {
-  int r = 0, g = 0, b = 0;
-  bool is(Rgb c, int tolerance = 3) const {
-    return std::abs(r - c.r) <= tolerance && std::abs(g - c.g) <= tolerance &&
-           std::abs(b - c.b) <= tolerance;
-  }
-};
-
-std::ostream& operator<<(std::ostream& out, const Pixel& p) {
-  return out << "(" << p.r << ", " << p.g << ", " << p.b << ")";
-}
 
 class LoweredResolutionTest : public ::testing::Test {
  protected:
@@ -43,8 +32,7 @@ class LoweredResolutionTest : public ::testing::Test {
     if (!testing::gl_context_available(why)) GTEST_SKIP() << why;
     assets_ = std::make_unique<TestAssets>();
     // Image 15: red and green over blue and yellow.
-    assets_->write_png("images/15.png", 2, 2,
-                       {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 0, 255});
+    assets_->write_png("images/15.png", 2, 2, testing::kFourColourImage);
     renderer_ = std::make_unique<GlesRenderer>(assets_->dir());
   }
   void TearDown() override { renderer_.reset(); }

@@ -11,32 +11,21 @@
 
 #include "platform/gles/gles_renderer.h"
 #include "platform/projection.h"
+#include "tests/gles/frame_pixels.h"
 #include "tests/gles/gl_test_support.h"
 
 namespace trastes {
 namespace {
 
+using testing::kBlue;
+using testing::kGreen;
+using testing::kRed;
+using testing::kYellow;
+using testing::Pixel;
 using testing::TestAssets;
 
 constexpr CameraView kGameCamera{{240, 864, 550}, {240, 290, 0}, {0, 0, 1}};
-constexpr Rgb kRed{255, 0, 0};
-constexpr Rgb kGreen{0, 255, 0};
-constexpr Rgb kBlue{0, 0, 255};
-constexpr Rgb kYellow{255, 255, 0};
 constexpr Rgb kMagenta{255, 0, 255};
-
-struct Pixel {
-  int r = 0, g = 0, b = 0;
-  double luminance() const { return 0.299 * r + 0.587 * g + 0.114 * b; }
-  bool is(Rgb c, int tolerance = 3) const {
-    return std::abs(r - c.r) <= tolerance && std::abs(g - c.g) <= tolerance &&
-           std::abs(b - c.b) <= tolerance;
-  }
-};
-
-std::ostream& operator<<(std::ostream& out, const Pixel& p) {
-  return out << "(" << p.r << ", " << p.g << ", " << p.b << ")";
-}
 
 class RenderLookTest : public ::testing::Test {
  protected:
@@ -45,8 +34,7 @@ class RenderLookTest : public ::testing::Test {
     if (!testing::gl_context_available(why)) GTEST_SKIP() << why;
     assets_ = std::make_unique<TestAssets>();
     // Image 15: red and green over blue and yellow.
-    assets_->write_png("images/15.png", 2, 2,
-                       {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 0, 255});
+    assets_->write_png("images/15.png", 2, 2, testing::kFourColourImage);
     renderer_ = std::make_unique<GlesRenderer>(assets_->dir());
     show_on({testing::kWindowWidth, testing::kWindowHeight});
   }
