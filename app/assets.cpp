@@ -15,6 +15,7 @@
 #include "platform/gles/font_tables.h"
 #include "platform/gles/mipmap_levels.h"
 #include "platform/gles/texture.h"
+#include "platform/openal/openal_audio.h"
 #include "platform/openal/vorbis_stream.h"
 #include "platform/side_by_side.h"
 #include "platform/texture_numbers.h"
@@ -55,6 +56,7 @@ std::string seconds_text(double seconds) {
 // A track shorter than its song would end the song before its last notes.
 std::optional<std::string> track_problem(const fs::path& file, int sound) {
   const VorbisStream stream(file);
+  if (auto problem = OpenAlAudio::format_problem(file, stream)) return problem;
   const double rate_hz = stream.rate_hz();
   // The song's length to the nearest frame: tracks are written that long.
   const auto needed_frames =
@@ -147,31 +149,50 @@ std::optional<std::string> asset_file_problem(const fs::path& folder, const fs::
   return std::nullopt;
 }
 
-std::optional<AssetProblem> check_assets(const fs::path& folder) {
+std::optional<AssetProblem> check_assets(const fs::path& folder,
+                                         const ImagesBeingDecoded& decoding) {
   if (auto missing = first_missing(folder)) return missing;
+  std::vector<fs::path> files = checked_assets(folder);
+  // An image decoded elsewhere brings its mipmaps file with it.
+  std::erase_if(files, [&decoding](const fs::path& file) {
+    return is_mipmaps_file(file) &&
+           decoding.contains(file.parent_path() / (file.stem().stem().string() + ".png"));
+  });
   // Decoding every image one after the other would take longer than the rest of start-up:
   // the files are checked side by side (one after the other where there are no threads).
-  const std::vector<fs::path> files = checked_assets(folder);
-  std::vector<std::future<std::optional<std::string>>> checks;
-  for (const fs::path& file : files) {
-    checks.push_back(
-        std::async(kSideBySide, asset_file_problem, std::cref(folder), std::cref(file)));
-  }
+  std::vector<std::optional<std::string>> problems(files.size());
+  for_each_side_by_side(files.size(), [&](std::size_t i) {
+    if (!decoding.contains(files[i])) problems[i] = asset_file_problem(folder, files[i]);
+  });
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (auto problem = checks[i].get()) return AssetProblem{folder / files[i], *problem};
+    if (const auto shared = decoding.find(files[i]); shared != decoding.end()) {
+      try {
+        shared->second.get();
+      } catch (const std::runtime_error& e) {
+        problems[i] = e.what();
+      }
+    }
+    if (problems[i]) return AssetProblem{folder / files[i], *problems[i]};
   }
   return std::nullopt;
 }
 
+fs::path assets_folder(const std::optional<std::string>& chosen, const fs::path& exe_dir) {
+  const fs::path beside = exe_dir / "assets";
+  if (chosen) return *chosen;
+  return fs::is_directory(beside) ? beside : fs::path(TRASTES_INSTALLED_ASSETS);
+}
+
+std::variant<fs::path, AssetProblem> checked_folder(const fs::path& folder,
+                                                    std::optional<AssetProblem> problem) {
+  if (problem) return *std::move(problem);
+  return folder;
+}
+
 std::variant<fs::path, AssetProblem> find_assets(const std::optional<std::string>& chosen,
                                                  const fs::path& exe_dir) {
-  const fs::path beside = exe_dir / "assets";
-  const fs::path installed = TRASTES_INSTALLED_ASSETS;
-  const fs::path folder = chosen                     ? fs::path(*chosen)
-                          : fs::is_directory(beside) ? beside
-                                                     : installed;
-  if (auto problem = check_assets(folder)) return *problem;
-  return folder;
+  const fs::path folder = assets_folder(chosen, exe_dir);
+  return checked_folder(folder, check_assets(folder));
 }
 
 }  // namespace trastes

@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/gles/texture.h"
+
 namespace trastes {
 
 /// Sound assets the game plays: each song's backing and guitar track.
@@ -35,11 +37,22 @@ std::optional<std::string> asset_file_problem(const std::filesystem::path& folde
 /// decode, mipmap levels that do not decode or are not the size of their image's, a damaged font,
 /// a track that is not a readable Vorbis file or is shorter than its song. An image without a
 /// mipmaps file is fine: the GL makes its levels.
-std::optional<AssetProblem> check_assets(const std::filesystem::path& folder);
+/// `decoding`: images that are being decoded for the game meanwhile, with their mipmaps files
+/// (decode_texture), by their file relative to `folder`; the check takes their outcome instead of
+/// decoding them a second time.
+std::optional<AssetProblem> check_assets(const std::filesystem::path& folder,
+                                         const ImagesBeingDecoded& decoding = {});
 
 /// The assets folder: `chosen` (--assets) when given, else the folder beside the executable
-/// (`exe_dir`/assets), else the installed data folder. Returns the folder's first problem
-/// (check_assets) instead when it has one.
+/// (`exe_dir`/assets), else the installed data folder.
+std::filesystem::path assets_folder(const std::optional<std::string>& chosen,
+                                    const std::filesystem::path& exe_dir);
+
+/// `folder`, or its first problem when check_assets found one.
+std::variant<std::filesystem::path, AssetProblem> checked_folder(
+    const std::filesystem::path& folder, std::optional<AssetProblem> problem);
+
+/// The assets folder (assets_folder), or its first problem (check_assets) when it has one.
 std::variant<std::filesystem::path, AssetProblem> find_assets(
     const std::optional<std::string>& chosen, const std::filesystem::path& exe_dir);
 

@@ -50,7 +50,7 @@ void start_game(WebHost& host) {
     return "the page's size follows the browser window";
   };
   host.game = std::make_unique<WindowedGame>(
-      host.options, host.settings, std::move(host.run),
+      host.options, host.settings, host.run, first_loading(host.run.assets),
       WindowedGame::Host{*host.files, host.canvas.update_size(), host.canvas.density(),
                          OpenAlAudio::Refills::kPump, Session::Pacing::kOnRefresh, page_now_us,
                          refuse});

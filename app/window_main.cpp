@@ -59,25 +59,41 @@ void wait_until(std::int64_t due_us, const MonotonicClock& clock) {
   clock.sleep_until(due_us);
 }
 
+// The renderer's first files being read, and what the check of every asset found.
+struct CheckedLoading {
+  GlesRenderer::Loading loading;
+  std::optional<AssetProblem> problem;
+};
+
 }  // namespace
 
 int run_windowed(const Options& options, const Settings& settings) {
-  // Every asset is checked while the window opens, which takes as long; a bad one still stops
-  // the game before its first frame. The check tells nothing itself: the window quiets standard
-  // error while it opens.
-  std::future<std::variant<std::filesystem::path, AssetProblem>> checking =
-      std::async(std::launch::async, find_assets, options.assets, executable_folder());
+  // What the first frame needs is read, and every asset is checked, while the window opens,
+  // which takes as long; a bad asset still stops the game before its first frame. Neither tells
+  // anything itself: the window quiets standard error while it opens.
+  const std::filesystem::path folder = assets_folder(options.assets, executable_folder());
+  std::future<CheckedLoading> checking = std::async(std::launch::async, [&folder] {
+    GlesRenderer::Loading loading = first_loading(folder);
+    std::optional<AssetProblem> problem = check_assets(folder, loading.images());
+    return CheckedLoading{std::move(loading), std::move(problem)};
+  });
+  std::optional<GlesRenderer::Loading> loading;
+  const auto checked = [&] {
+    CheckedLoading done = checking.get();
+    loading.emplace(std::move(done.loading));
+    return checked_folder(folder, std::move(done.problem));
+  };
   try {
     std::optional<SdlWindow> opened;
     try {
       opened.emplace("Trastes", DisplaySize{540, 972}, options.fullscreen);
     } catch (const std::exception&) {
       // A bad file is told first, as where the window opens.
-      if (!run_files(options, checking.get())) return 2;
+      if (!run_files(options, checked())) return 2;
       throw;
     }
     SdlWindow& window = *opened;
-    auto run = run_files(options, checking.get());
+    auto run = run_files(options, checked());
     if (!run) return 2;
     DirectoryFiles files(options.data_dir ? std::filesystem::path(*options.data_dir)
                                           : SdlWindow::data_folder());
@@ -90,7 +106,7 @@ int run_windowed(const Options& options, const Settings& settings) {
       return "the window system kept the window at " + std::to_string(now.width_px) + " x " +
              std::to_string(now.height_px);
     };
-    WindowedGame game(options, settings, std::move(*run),
+    WindowedGame game(options, settings, std::move(*run), std::move(*loading),
                       {files, window.drawable_size(), window.density(),
                        OpenAlAudio::Refills::kThread, Session::Pacing::kAtDue, now_us, resize});
     SdlInput input;

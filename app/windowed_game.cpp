@@ -50,12 +50,18 @@ std::optional<RunFiles> run_files(const Options& options,
   return run;
 }
 
+GlesRenderer::Loading first_loading(const std::filesystem::path& assets) {
+  return GlesRenderer::Loading(assets, first_menu_images());
+}
+
 WindowedGame::WindowedGame(const Options& options, const Settings& settings, RunFiles run,
-                           Host host)
+                           GlesRenderer::Loading loading, Host host)
     : host_(std::move(host)),
       display_(host_.display),
-      renderer_(run.assets, first_menu_images()),
-      audio_(run.assets / "sounds", OpenAlAudio::Output::kDevice, game_sounds(), 2, host_.refills),
+      renderer_(std::move(loading)),
+      // The tracks are as the start-up check found them: playable, and as long as their songs.
+      audio_(OpenAlAudio::sound_files(run.assets / "sounds", game_sounds()),
+             OpenAlAudio::Output::kDevice, 2, host_.refills),
       ads_(host_.density),
       events_(events_for(options)),
       game_(Platform{renderer_, audio_, host_.files, ads_, display_}, settings, events_,
@@ -80,6 +86,8 @@ WindowedGame::WindowedGame(const Options& options, const Settings& settings, Run
 FrameResult WindowedGame::tick(HostInput input) {
   if (input.display) renderer_.set_display_size(*input.display);
   if (host_.refills == OpenAlAudio::Refills::kPump) audio_.pump();
+  // What the first frame did not need goes up once it shows, in the time the menu leaves free.
+  if (first_shown_) renderer_.finish_loading();
   // The rate the frame is paced at, before the frame can change the screen.
   frame_period_us_ = std::llround(1e6 / std::max(1, game_.runtime().frame_rate()));
   const FrameResult r = session_.tick(host_.now_us(), input);
@@ -90,6 +98,7 @@ FrameResult WindowedGame::tick(HostInput input) {
 
 void WindowedGame::shown() {
   session_.frame_shown(host_.now_us());
+  first_shown_ = true;
   const DisplaySize drawn = renderer_.internal_size();
   const double share = static_cast<double>(drawn.width_px) / display_.width_px;
   if (!resolution_) resolution_ = InternalResolution{drawn, drawn};

@@ -34,6 +34,10 @@ struct RunFiles {
 std::optional<RunFiles> run_files(const Options& options,
                                   std::variant<std::filesystem::path, AssetProblem> found);
 
+/// What the windowed game's renderer reads of `assets` before its first frame, from the moment
+/// it is made.
+GlesRenderer::Loading first_loading(const std::filesystem::path& assets);
+
 /// The game on a real display, as the desktop and the browser both run it: its renderer, its
 /// sound, the house ads over it and the session that runs it, with the script, if any, as its
 /// input. A host gives it its clock and what it saw, and shows what each tick drew.
@@ -49,7 +53,11 @@ class WindowedGame final : private ScriptHost {
     /// Makes the display `size`: the size it has now, or the reason where it cannot.
     std::function<std::variant<DisplaySize, std::string>(DisplaySize)> resize;
   };
-  WindowedGame(const Options& options, const Settings& settings, RunFiles run, Host host);
+  /// `loading`: what the renderer needs of run.assets before the first frame (see
+  /// first_loading), begun as soon as the folder is known, so that it is read while the window
+  /// opens.
+  WindowedGame(const Options& options, const Settings& settings, RunFiles run,
+               GlesRenderer::Loading loading, Host host);
 
   /// Runs the session at the host's present time; what it drew, with the ads or the pause
   /// screen over it, is ready to be shown.
@@ -82,6 +90,7 @@ class WindowedGame final : private ScriptHost {
   ResolutionGovernor governor_;
   std::int64_t frame_period_us_ = 0;  // of the screen whose frame ran at the last tick
   bool frame_in_song_ = false;        // that frame was of the game screen
+  bool first_shown_ = false;          // a frame has been shown
   std::optional<InternalResolution> resolution_;
   double lowest_share_ = 1;  // of the display's width, in resolution_.lowest
 };

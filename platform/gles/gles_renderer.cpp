@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/gles/mipmap_levels.h"
 #include "platform/gles/view_frustum.h"
 #include "platform/side_by_side.h"
 #include "platform/texture_numbers.h"
@@ -49,13 +50,17 @@ glm::mat3 stretched_normals(glm::vec3 s) {
                    glm::vec3(0, 0, s.x * s.y * sign));
 }
 
-using Decoding = std::vector<std::pair<int, std::future<TextureImage>>>;
+using Decoding = std::vector<std::pair<int, std::shared_future<TextureImage>>>;
+
+std::filesystem::path font_file(const std::filesystem::path& assets, std::string_view font) {
+  return assets / "fonts" / (std::string(font) + ".ttf");
+}
 
 // Starts decoding folder/N.png with its levels for each N of `numbers`, each beside the others.
 Decoding decode_side_by_side(const std::filesystem::path& folder, std::span<const int> numbers) {
   Decoding decoding;
   for (const int n : numbers) {
-    decoding.emplace_back(n, std::async(kSideBySide, decode_texture, numbered(folder, n)));
+    decoding.emplace_back(n, std::async(kSideBySide, decode_texture, numbered(folder, n)).share());
   }
   return decoding;
 }
@@ -114,40 +119,40 @@ float best_anisotropy() {
 
 }  // namespace
 
-struct GlesRenderer::Decoded {
-  Decoding textures;
-  Decoding images;
-};
-
-// The files are decoded side by side from the start, while the GL objects are made, and
-// uploaded in the body, on the GL context's thread.
-GlesRenderer::GlesRenderer(std::filesystem::path assets_dir, std::span<const int> images)
-    : GlesRenderer(assets_dir, Decoded{decode_side_by_side(assets_dir / "textures",
-                                                           scene_textures(assets_dir / "textures")),
-                                       decode_side_by_side(assets_dir / "images", images)}) {}
-
-GlesRenderer::GlesRenderer(std::filesystem::path assets_dir, Decoded decoded)
+GlesRenderer::Loading::Loading(std::filesystem::path assets_dir, std::span<const int> images)
     : assets_(std::move(assets_dir)),
+      textures_(decode_side_by_side(assets_ / "textures", scene_textures(assets_ / "textures"))),
+      images_(decode_side_by_side(assets_ / "images", images)),
+      font_(std::async(kSideBySide, [file = font_file(assets_, kDefaultFont)] {
+        return font_image(GlyphAtlas(file));
+      })) {}
+
+ImagesBeingDecoded GlesRenderer::Loading::images() const {
+  ImagesBeingDecoded decoding;
+  for (const auto& [folder, numbers] : {std::pair{"textures", &textures_}, {"images", &images_}}) {
+    for (const auto& [n, image] : *numbers) decoding.emplace(numbered(folder, n), image);
+  }
+  return decoding;
+}
+
+GlesRenderer::GlesRenderer(std::filesystem::path assets_dir, std::span<const int> images)
+    : GlesRenderer(Loading(std::move(assets_dir), images)) {}
+
+// The files are uploaded here, on the GL context's thread, as their decoding ends.
+GlesRenderer::GlesRenderer(Loading loading)
+    : assets_(std::move(loading.assets_)),
       target_(display_.width_px, display_.height_px),
       box_(unit_box(), draw_calls_),
       floor_(unit_floor(), draw_calls_),
       square_(unit_square(), draw_calls_),
       white_(RgbaImage{1, 1, {255, 255, 255, 255}}, TextureWrap::kRepeat),
+      decoding_textures_(std::move(loading.textures_)),
       anisotropy_(best_anisotropy()) {
-  for (auto& [n, image] : decoded.textures) {
-    textures_.emplace(n, GlTexture(image.get(), TextureWrap::kRepeat));
-  }
-  // Without it the grain of the grazing textures blurs into the mipmaps' average far down the
-  // neck, and shimmers as the fret bars move.
-  if (anisotropy_ > 1) {
-    for (const int n : kGrazingTextures) {
-      glBindTexture(GL_TEXTURE_2D, textures_.at(n).id());
-      glTexParameterf(GL_TEXTURE_2D, kTextureMaxAnisotropy, anisotropy_);
-    }
-  }
-  set_font(kDefaultFont);
+  // A texture that cannot be read stops the renderer here, where it is made, uploaded or not.
+  for (const auto& [n, image] : decoding_textures_) image.get();
+  font_ = &add_font(kDefaultFont, loading.font_.get());
   // The images last: the largest of them takes longer to decode than the textures and the font.
-  for (auto& [n, image] : decoded.images) {
+  for (auto& [n, image] : loading.images_) {
     images_.emplace(n, GlTexture(image.get(), TextureWrap::kClampToEdge));
   }
   plane_projection_ = glm::ortho(0.0f, static_cast<float>(kPlaneWidth),
@@ -155,6 +160,21 @@ GlesRenderer::GlesRenderer(std::filesystem::path assets_dir, Decoded decoded)
 }
 
 GlesRenderer::~GlesRenderer() = default;
+
+void GlesRenderer::finish_loading() {
+  for (auto& [n, image] : decoding_textures_) {
+    const GlTexture& texture =
+        textures_.insert_or_assign(n, GlTexture(image.get(), TextureWrap::kRepeat)).first->second;
+    // Without it the grain of the grazing textures blurs into the mipmaps' average far down the
+    // neck, and shimmers as the fret bars move.
+    if (anisotropy_ > 1 &&
+        std::find(kGrazingTextures.begin(), kGrazingTextures.end(), n) != kGrazingTextures.end()) {
+      glTexParameterf(GL_TEXTURE_2D, kTextureMaxAnisotropy, anisotropy_);
+    }
+    bound_texture_ = texture.id();
+  }
+  decoding_textures_.clear();
+}
 
 void GlesRenderer::set_display_size(DisplaySize size) {
   display_ = {std::max(1, size.width_px), std::max(1, size.height_px)};
@@ -233,8 +253,7 @@ void GlesRenderer::begin_frame(Rgb background) {
 
 void GlesRenderer::end_frame() {
   draw_calls_last_frame_ = draw_calls_.calls;
-  glDisable(GL_SCISSOR_TEST);  // the scissor would clip the copy
-  if (!shown_by_overlay_) target_.copy_to(0, display_.width_px, display_.height_px);
+  if (!shown_by_overlay_) show();
 }
 
 void GlesRenderer::start_3d() {
@@ -358,21 +377,27 @@ void GlesRenderer::enable_light(int index, bool on) {
 }
 
 void GlesRenderer::set_font(std::string_view font) {
-  auto it = fonts_.find(font);
-  if (it == fonts_.end()) {
-    GlyphAtlas atlas(assets_ / "fonts" / (std::string(font) + ".ttf"));
-    RgbaImage image{atlas.width(), atlas.height(), {}};
-    image.pixels.reserve(atlas.coverage().size() * 4);
-    for (const std::uint8_t c : atlas.coverage()) {
-      image.pixels.insert(image.pixels.end(), {255, 255, 255, c});
-    }
-    GlTexture texture(image, TextureWrap::kClampToEdge);
-    it = fonts_
-             .emplace(std::string(font),
-                      std::make_unique<Font>(Font{std::move(atlas), std::move(texture)}))
-             .first;
-  }
-  font_ = it->second.get();
+  const auto it = fonts_.find(font);
+  font_ = it != fonts_.end() ? it->second.get()
+                             : &add_font(font, font_image(GlyphAtlas(font_file(assets_, font))));
+}
+
+GlesRenderer::FontImage GlesRenderer::font_image(GlyphAtlas atlas) {
+  RgbaImage base{atlas.width(), atlas.height(), {}};
+  base.pixels.reserve(atlas.coverage().size() * 4);
+  for (const std::uint8_t c : atlas.coverage())
+    base.pixels.insert(base.pixels.end(), {255, 255, 255, c});
+  std::vector<RgbaImage> levels = mipmap_levels(base);
+  return {std::move(atlas), {std::move(base), std::move(levels)}};
+}
+
+GlesRenderer::Font& GlesRenderer::add_font(std::string_view name, FontImage font) {
+  GlTexture texture(font.image, TextureWrap::kClampToEdge);
+  auto added = std::make_unique<Font>(Font{std::move(font.atlas), std::move(texture)});
+  Font& kept = *added;
+  fonts_.emplace(std::string(name), std::move(added));
+  bound_texture_ = kept.texture.id();
+  return kept;
 }
 
 void GlesRenderer::layout_text(float ox, float oy, float scale, std::string_view text) {
@@ -429,8 +454,22 @@ double GlesRenderer::overlay_text_width(double scale, std::string_view text) {
 }
 
 void GlesRenderer::show() {
+  // A textured quad, not a framebuffer blit: a software GL compiles a shader of its own for its
+  // first blit, which held the first menu back by some 50 ms, where the quad's shader is the one
+  // every frame has used. The target's alpha is 1 throughout (cleared so, and blended so), so
+  // blending and the alpha test leave the copy as it is.
+  target_.resolve();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
-  target_.copy_to(0, display_.width_px, display_.height_px);
+  glDisable(GL_DEPTH_TEST);
+  glViewport(0, 0, display_.width_px, display_.height_px);
+  // The texture's bottom row first: the quad is turned upside down.
+  const auto w = static_cast<float>(display_.width_px);
+  const auto h = static_cast<float>(display_.height_px);
+  prepare({&display_projection_, place({0, h, 0}, {w, -h, 1}), glm::mat3(1.0f),
+           target_.colour_texture(), glm::vec2(1, 1), false, glm::vec4(1)});
+  square_.draw();
+  target_.bind();
 }
 
 void GlesRenderer::draw_flat_quad(glm::vec2 corner, glm::vec2 size, GLuint texture,
@@ -511,6 +550,7 @@ void GlesRenderer::draw_background_image(int image) {
 
 GLuint GlesRenderer::texture_id(int number) {
   if (number == kNoTexture) return white_.id();
+  if (!decoding_textures_.empty()) finish_loading();
   auto it = textures_.find(number);
   if (it == textures_.end()) {
     it = textures_

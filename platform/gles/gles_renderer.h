@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
@@ -39,6 +40,13 @@ class GlesRenderer final : public Renderer {
   /// where they lie beside it; throws std::runtime_error naming the first file that is missing
   /// or unreadable. Other images load when they are first drawn.
   explicit GlesRenderer(std::filesystem::path assets_dir, std::span<const int> images = {});
+  /// Those files as `loading` has read and decoded them.
+  class Loading;
+  explicit GlesRenderer(Loading loading);
+  /// Uploads the scene's textures, which need not hold the first frame back: decoded by the
+  /// time the renderer is made, they go up here, or at the first draw that needs one. A host
+  /// calls it once the first frame shows, in time its frames leave free.
+  void finish_loading();
   ~GlesRenderer() override;
   GlesRenderer(const GlesRenderer&) = delete;
   GlesRenderer& operator=(const GlesRenderer&) = delete;
@@ -123,10 +131,6 @@ class GlesRenderer final : public Renderer {
   void draw_background_image(int image) override;
 
  private:
-  // The scene's textures and the first frame's images, being decoded.
-  struct Decoded;
-  GlesRenderer(std::filesystem::path assets_dir, Decoded decoded);
-
   struct PointLight {
     bool defined = false;
     bool on = false;
@@ -138,6 +142,14 @@ class GlesRenderer final : public Renderer {
     GlyphAtlas atlas;
     GlTexture texture;
   };
+  // A font's glyphs and the texture they are uploaded from.
+  struct FontImage {
+    GlyphAtlas atlas;
+    TextureImage image;
+  };
+  static FontImage font_image(GlyphAtlas atlas);
+  // Uploads `font` as the font named `name`.
+  Font& add_font(std::string_view name, FontImage font);
   // One draw's inputs beyond the drawing state.
   struct DrawInput {
     const glm::mat4* projection;
@@ -191,6 +203,7 @@ class GlesRenderer final : public Renderer {
   std::vector<Vertex> text_vertices_;
   GlTexture white_;
   std::map<int, GlTexture> textures_;
+  std::vector<std::pair<int, std::shared_future<TextureImage>>> decoding_textures_;  // to upload
   // The sharpest anisotropic filtering the scene's textures get (1: none offered).
   float anisotropy_ = 1;
   std::map<int, GlTexture> images_;
@@ -216,6 +229,27 @@ class GlesRenderer final : public Renderer {
   // Grows at each change of the ambient colour or a light; each shader remembers the version it
   // was last sent.
   unsigned lights_version_ = 1;
+};
+
+/// The files a renderer starts with (see GlesRenderer's first constructor), read and decoded with
+/// no GL context, each beside the others, from the moment it is made: begun as soon as the assets
+/// folder is known, the work runs while the window opens. Its errors come out of the renderer
+/// made with it.
+class GlesRenderer::Loading {
+ public:
+  Loading(std::filesystem::path assets_dir, std::span<const int> images);
+
+  /// The images it decodes, by their file relative to the assets folder, for whoever else wants
+  /// them decoded.
+  ImagesBeingDecoded images() const;
+
+ private:
+  friend class GlesRenderer;
+  using Decoding = std::vector<std::pair<int, std::shared_future<TextureImage>>>;
+  std::filesystem::path assets_;
+  Decoding textures_;
+  Decoding images_;
+  std::future<FontImage> font_;
 };
 
 }  // namespace trastes

@@ -68,13 +68,12 @@ RenderTarget::RenderTarget(int width, int height)
   offered_samples_ = std::clamp(most, 1, kWantedSamples);
   samples_ = offered_samples_;
   glGenFramebuffers(1, &resolved_framebuffer_);
-  glGenRenderbuffers(1, &resolved_colour_);
+  glGenTextures(1, &resolved_colour_);
   glGenRenderbuffers(1, &depth_);
   if (offered_samples_ > 1) {
     glGenFramebuffers(1, &multisampled_framebuffer_);
     glGenRenderbuffers(1, &multisampled_colour_);
   }
-  allocate();
 }
 
 RenderTarget::~RenderTarget() {
@@ -83,7 +82,7 @@ RenderTarget::~RenderTarget() {
     glDeleteRenderbuffers(1, &multisampled_colour_);
   }
   glDeleteFramebuffers(1, &resolved_framebuffer_);
-  glDeleteRenderbuffers(1, &resolved_colour_);
+  glDeleteTextures(1, &resolved_colour_);
   glDeleteRenderbuffers(1, &depth_);
 }
 
@@ -93,22 +92,30 @@ void RenderTarget::resize(int width, int height) {
   if (width == width_ && height == height_) return;
   width_ = width;
   height_ = height;
-  allocate();
+  allocated_ = false;
 }
 
 void RenderTarget::set_multisampled(bool on) {
   const GLint samples = on ? offered_samples_ : 1;
   if (samples == samples_) return;
   samples_ = samples;
-  allocate();
+  allocated_ = false;
 }
 
 void RenderTarget::allocate() {
-  glBindRenderbuffer(GL_RENDERBUFFER, resolved_colour_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+  if (allocated_) return;
+  // The renderer keeps track of the texture it has bound; it stays bound.
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  glBindTexture(GL_TEXTURE_2D, resolved_colour_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
   glBindFramebuffer(GL_FRAMEBUFFER, resolved_framebuffer_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                            resolved_colour_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolved_colour_, 0);
   if (samples_ > 1) {
     // The depth belongs to the framebuffer drawn into: left on the resolved one, its samples
     // would make that one incomplete.
@@ -125,11 +132,16 @@ void RenderTarget::allocate() {
                                    GL_DEPTH_COMPONENT24, width_, height_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
   check_complete(width_, height_);
+  allocated_ = true;
 }
 
-void RenderTarget::bind() const { glBindFramebuffer(GL_FRAMEBUFFER, draw_framebuffer()); }
+void RenderTarget::bind() {
+  allocate();
+  glBindFramebuffer(GL_FRAMEBUFFER, draw_framebuffer());
+}
 
-void RenderTarget::resolve() const {
+void RenderTarget::resolve() {
+  allocate();
   if (samples_ <= 1) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_framebuffer_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_framebuffer_);
@@ -143,14 +155,7 @@ void RenderTarget::blit_resolved(int width, int height) const {
                     same ? GL_NEAREST : GL_LINEAR);
 }
 
-void RenderTarget::copy_to(GLuint display, int width, int height) const {
-  resolve();
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, display);
-  blit_resolved(width, height);
-  bind();
-}
-
-std::vector<std::uint8_t> RenderTarget::read(int width, int height) const {
+std::vector<std::uint8_t> RenderTarget::read(int width, int height) {
   resolve();
   std::vector<std::uint8_t> pixels;
   if (width == width_ && height == height_) {

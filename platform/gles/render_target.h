@@ -15,7 +15,9 @@ class RenderTarget {
   /// Samples per pixel asked for; fewer where the GL offers fewer.
   static constexpr GLint kWantedSamples = 4;
 
-  /// Makes the framebuffer at `width` × `height`; needs a current GL context.
+  /// Makes the framebuffer at `width` × `height`; needs a current GL context. Its storage is
+  /// made when it is first drawn into or read, at the size and sampling of that moment: a size
+  /// or sampling set before then costs nothing.
   RenderTarget(int width, int height);
   ~RenderTarget();
   RenderTarget(const RenderTarget&) = delete;
@@ -28,12 +30,14 @@ class RenderTarget {
   /// frame.
   void set_multisampled(bool on);
   /// Makes it the framebuffer that draws go to.
-  void bind() const;
-  /// Copies the colour to the framebuffer `display` (the window's, normally 0) at `width` ×
-  /// `height` pixels, stretched with linear filtering where that is not its own size.
-  void copy_to(GLuint display, int width, int height) const;
+  void bind();
+  /// Averages the samples, where there are several, into the single-sampled colour.
+  void resolve();
+  /// The single-sampled colour as a texture (bottom row first, linear filtering), to draw the
+  /// frame with once resolve() has run.
+  GLuint colour_texture() const { return resolved_colour_; }
   /// The colour as RGBA, top row first, at `width` × `height` pixels as copy_to shows it.
-  std::vector<std::uint8_t> read(int width, int height) const;
+  std::vector<std::uint8_t> read(int width, int height);
 
   /// Size in pixels.
   int width() const { return width_; }
@@ -42,9 +46,8 @@ class RenderTarget {
   GLint samples() const { return samples_; }
 
  private:
+  // Makes the storage where the size or the sampling changed since it was last made.
   void allocate();
-  // Averages the samples into the single-sampled colour that is shown and read.
-  void resolve() const;
   // Copies the resolved colour into the bound draw framebuffer at `width` × `height`.
   void blit_resolved(int width, int height) const;
 
@@ -59,9 +62,10 @@ class RenderTarget {
   GLuint multisampled_colour_ = 0;
   GLuint depth_ = 0;
   GLuint resolved_framebuffer_ = 0;
-  GLuint resolved_colour_ = 0;
+  GLuint resolved_colour_ = 0;  // a texture, so that showing the frame is an ordinary draw
   int width_ = 0;
   int height_ = 0;
+  bool allocated_ = false;  // the storage is of width_ × height_ at samples_
 };
 
 }  // namespace trastes

@@ -3,6 +3,8 @@
 #include <GLES3/gl3.h>
 
 #include <filesystem>
+#include <future>
+#include <map>
 #include <span>
 #include <vector>
 
@@ -32,6 +34,9 @@ struct TextureImage {
 /// Decodes `file` and, where it lies beside it, its mipmaps file; throws std::runtime_error
 /// naming the file at fault.
 TextureImage decode_texture(const std::filesystem::path& file);
+
+/// Image files being decoded (decode_texture), by their path.
+using ImagesBeingDecoded = std::map<std::filesystem::path, std::shared_future<TextureImage>>;
 
 /// How texture coordinates beyond 0..1 are treated.
 enum class TextureWrap { kRepeat, kClampToEdge };

@@ -19,22 +19,38 @@ constexpr auto kRefillPeriod = std::chrono::milliseconds(10);
 // ramps a changed gain over the next mix, so this also bounds that ramp (about 5 ms).
 constexpr std::size_t kRenderSliceFrames = 256;
 
-std::map<int, std::filesystem::path> checked_files(const std::filesystem::path& sounds_dir,
-                                                   std::span<const int> sounds) {
-  std::map<int, std::filesystem::path> files;
-  for (const int sound : sounds) {
-    std::filesystem::path path = sounds_dir / (std::to_string(sound) + ".ogg");
-    const VorbisStream stream(path);
-    if (stream.channels() != 1 && stream.channels() != 2) {
-      throw std::runtime_error("sound file " + path.string() + " has " +
-                               std::to_string(stream.channels()) + " channels, not 1 or 2");
+}  // namespace
+
+OpenAlAudio::SoundFiles OpenAlAudio::sound_files(const std::filesystem::path& sounds_dir,
+                                                 std::span<const int> sounds) {
+  SoundFiles files;
+  for (const int sound : sounds)
+    files.emplace(sound, sounds_dir / (std::to_string(sound) + ".ogg"));
+  return files;
+}
+
+std::optional<std::string> OpenAlAudio::format_problem(const std::filesystem::path& file,
+                                                       const VorbisStream& stream) {
+  if (stream.channels() != 1 && stream.channels() != 2) {
+    return "sound file " + file.string() + " has " + std::to_string(stream.channels()) +
+           " channels, not 1 or 2";
+  }
+  if (stream.rate_hz() != AlDevice::kRateHz) {
+    return "sound file " + file.string() + " is at " + std::to_string(stream.rate_hz()) +
+           " Hz, not " + std::to_string(AlDevice::kRateHz);
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+OpenAlAudio::SoundFiles checked_sounds(const std::filesystem::path& sounds_dir,
+                                       std::span<const int> sounds) {
+  OpenAlAudio::SoundFiles files = OpenAlAudio::sound_files(sounds_dir, sounds);
+  for (const auto& [sound, file] : files) {
+    if (auto problem = OpenAlAudio::format_problem(file, VorbisStream(file))) {
+      throw std::runtime_error(*problem);
     }
-    if (stream.rate_hz() != AlDevice::kRateHz) {
-      throw std::runtime_error("sound file " + path.string() + " is at " +
-                               std::to_string(stream.rate_hz()) + " Hz, not " +
-                               std::to_string(AlDevice::kRateHz));
-    }
-    files.emplace(sound, std::move(path));
   }
   return files;
 }
@@ -43,8 +59,10 @@ std::map<int, std::filesystem::path> checked_files(const std::filesystem::path& 
 
 OpenAlAudio::OpenAlAudio(std::filesystem::path sounds_dir, Output output,
                          std::span<const int> sounds, int loopback_channels, Refills refills)
-    : files_(checked_files(sounds_dir, sounds)),
-      device_(std::make_unique<AlDevice>(output, loopback_channels)) {
+    : OpenAlAudio(checked_sounds(sounds_dir, sounds), output, loopback_channels, refills) {}
+
+OpenAlAudio::OpenAlAudio(SoundFiles files, Output output, int loopback_channels, Refills refills)
+    : files_(std::move(files)), device_((std::make_unique<AlDevice>(output, loopback_channels))) {
   for (int i = 0; i < kVoices; ++i) voices_.push_back(std::make_unique<Voice>(*device_));
   if (refills == Refills::kThread) refills_ = std::thread([this] { run_refills(); });
 }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace trastes {
 
 class AlDevice;
 class Voice;
+class VorbisStream;
 
 /// The game's audio on OpenAL: sound N is the file N.ogg of a folder, streamed as it plays.
 class OpenAlAudio final : public Audio {
@@ -32,11 +34,23 @@ class OpenAlAudio final : public Audio {
     kPump,    ///< the owner's frame loop, through pump() (a browser page without threads)
   };
 
-  /// Opens `output` and checks that every one of `sounds` is a readable 48 kHz mono or stereo
-  /// file in `sounds_dir`; throws std::runtime_error naming the first that is not. The loopback
-  /// output renders `loopback_channels` (1 or 2) channels.
+  /// Each sound's file: N.ogg of a folder for sound N.
+  using SoundFiles = std::map<int, std::filesystem::path>;
+  static SoundFiles sound_files(const std::filesystem::path& sounds_dir,
+                                std::span<const int> sounds);
+  /// Why the audio cannot play `stream`, opened from `file`, in one sentence that names the
+  /// file: it must be mono or stereo at 48 kHz. Nothing when it can.
+  static std::optional<std::string> format_problem(const std::filesystem::path& file,
+                                                   const VorbisStream& stream);
+
+  /// Opens `output` and checks that every one of `sounds` is a readable file in `sounds_dir`
+  /// that it can play (format_problem); throws std::runtime_error naming the first that is not.
+  /// The loopback output renders `loopback_channels` (1 or 2) channels.
   OpenAlAudio(std::filesystem::path sounds_dir, Output output, std::span<const int> sounds,
               int loopback_channels = 2, Refills refills = Refills::kThread);
+  /// Opens `output` to play `files`, which the caller has checked so.
+  OpenAlAudio(SoundFiles files, Output output, int loopback_channels = 2,
+              Refills refills = Refills::kThread);
   /// Stops the refill thread, every sound and the output.
   ~OpenAlAudio() override;
   OpenAlAudio(const OpenAlAudio&) = delete;
@@ -72,7 +86,7 @@ class OpenAlAudio final : public Audio {
   void run_refills();
   Voice* voice_for(int priority);
 
-  std::map<int, std::filesystem::path> files_;
+  SoundFiles files_;
   std::unique_ptr<AlDevice> device_;
   std::vector<std::unique_ptr<Voice>> voices_;
   std::uint64_t next_serial_ = 0;
