@@ -62,7 +62,7 @@ OpenAlAudio::OpenAlAudio(std::filesystem::path sounds_dir, Output output,
     : OpenAlAudio(checked_sounds(sounds_dir, sounds), output, loopback_channels, refills) {}
 
 OpenAlAudio::OpenAlAudio(SoundFiles files, Output output, int loopback_channels, Refills refills)
-    : files_(std::move(files)), device_((std::make_unique<AlDevice>(output, loopback_channels))) {
+    : files_(std::move(files)), device_(std::make_unique<AlDevice>(output, loopback_channels)) {
   for (int i = 0; i < kVoices; ++i) voices_.push_back(std::make_unique<Voice>(*device_));
   if (refills == Refills::kThread) refills_ = std::thread([this] { run_refills(); });
 }

@@ -1,5 +1,8 @@
 #include "platform/openal/vorbis_stream.h"
 
+#include <stdio_ext.h>
+
+#include <cstdio>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
@@ -17,8 +20,14 @@ VorbisStream::VorbisStream(const std::filesystem::path& path) : path_(path) {
   if (!std::filesystem::is_regular_file(path, error)) {
     throw std::runtime_error("sound file " + path.string() + " is missing");
   }
+  std::FILE* file = std::fopen(path.string().c_str(), "rb");
+  if (file == nullptr) throw std::runtime_error("sound file " + path.string() + " cannot be read");
+  // The decoder reads its file a byte at a time, and only one thread at a time reads a stream:
+  // the reads skip the file's lock, which took more time than the reading itself.
+  __fsetlocking(file, FSETLOCKING_BYCALLER);
   int code = 0;
-  decoder_ = stb_vorbis_open_filename(path.string().c_str(), &code, nullptr);
+  // It closes the file, whether it opens or not.
+  decoder_ = stb_vorbis_open_file(file, 1, &code, nullptr);
   if (decoder_ == nullptr) {
     throw std::runtime_error("sound file " + path.string() +
                              " is not a readable OGG Vorbis file (decoder error " +
