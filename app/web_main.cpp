@@ -53,7 +53,7 @@ void start_game(WebHost& host) {
       host.options, host.settings, host.run, first_loading(host.run.assets),
       WindowedGame::Host{*host.files, host.canvas.update_size(), host.canvas.density(),
                          OpenAlAudio::Refills::kPump, Session::Pacing::kOnRefresh, page_now_us,
-                         refuse});
+                         refuse, false});
   set_page_audio_suspended(false);
   host.input = std::make_unique<WebInput>(host.canvas);
 }

@@ -76,6 +76,7 @@ WindowedGame::WindowedGame(const Options& options, const Settings& settings, Run
   renderer_.set_multisampling(kFlatScreens.multisampled);
   // The first menu shows as soon as the window is up, not a frame period later.
   session_.force_next_frame(0);
+  if (!host_.tells_shown) finish_loading();
   game_.start(options.song);
   if (run.script) {
     session_.run_script(std::make_unique<ScriptSource>(std::move(*run.script), game_, events_,
@@ -86,14 +87,19 @@ WindowedGame::WindowedGame(const Options& options, const Settings& settings, Run
 FrameResult WindowedGame::tick(HostInput input) {
   if (input.display) renderer_.set_display_size(*input.display);
   if (host_.refills == OpenAlAudio::Refills::kPump) audio_.pump();
-  // What the first frame did not need goes up once it shows, in the time the menu leaves free.
-  if (first_shown_) renderer_.finish_loading();
+  // Once the first frame shows, in the time the menu leaves free.
+  if (first_shown_) finish_loading();
   // The rate the frame is paced at, before the frame can change the screen.
   frame_period_us_ = std::llround(1e6 / std::max(1, game_.runtime().frame_rate()));
   const FrameResult r = session_.tick(host_.now_us(), input);
   if (r.ran) frame_in_song_ = r.song_playing;
   if (r.paused) draw_overlay(true);
   return r;
+}
+
+void WindowedGame::finish_loading() {
+  renderer_.finish_loading();
+  audio_.open();
 }
 
 void WindowedGame::shown() {

@@ -52,6 +52,10 @@ class WindowedGame final : private ScriptHost {
     std::function<std::int64_t()> now_us;  ///< the host's monotonic clock
     /// Makes the display `size`: the size it has now, or the reason where it cannot.
     std::function<std::variant<DisplaySize, std::string>(DisplaySize)> resize;
+    /// The host says when its frames are shown (shown()): what the first frame does not need
+    /// (the scene's textures, the sound output) then waits until that frame shows. Otherwise it
+    /// is all made ready before the first frame.
+    bool tells_shown = true;
   };
   /// `loading`: what the renderer needs of run.assets before the first frame (see
   /// first_loading), begun as soon as the folder is known, so that it is read while the window
@@ -91,6 +95,8 @@ class WindowedGame final : private ScriptHost {
   std::int64_t frame_period_us_ = 0;  // of the screen whose frame ran at the last tick
   bool frame_in_song_ = false;        // that frame was of the game screen
   bool first_shown_ = false;          // a frame has been shown
+  // Makes ready what the first frame did not need.
+  void finish_loading();
   std::optional<InternalResolution> resolution_;
   double lowest_share_ = 1;  // of the display's width, in resolution_.lowest
 };

@@ -62,9 +62,21 @@ OpenAlAudio::OpenAlAudio(std::filesystem::path sounds_dir, Output output,
     : OpenAlAudio(checked_sounds(sounds_dir, sounds), output, loopback_channels, refills) {}
 
 OpenAlAudio::OpenAlAudio(SoundFiles files, Output output, int loopback_channels, Refills refills)
-    : files_(std::move(files)), device_(std::make_unique<AlDevice>(output, loopback_channels)) {
+    : files_(std::move(files)),
+      output_(output),
+      loopback_channels_(loopback_channels),
+      refills_mode_(refills) {}
+
+void OpenAlAudio::open() {
+  std::lock_guard lock(mutex_);
+  open_locked();
+}
+
+void OpenAlAudio::open_locked() {
+  if (device_) return;
+  device_ = std::make_unique<AlDevice>(output_, loopback_channels_);
   for (int i = 0; i < kVoices; ++i) voices_.push_back(std::make_unique<Voice>(*device_));
-  if (refills == Refills::kThread) refills_ = std::thread([this] { run_refills(); });
+  if (refills_mode_ == Refills::kThread) refills_ = std::thread([this] { run_refills(); });
 }
 
 OpenAlAudio::~OpenAlAudio() {
@@ -87,6 +99,7 @@ void OpenAlAudio::play(int sound, int priority) {
   // the rest as it plays.
   auto stream = std::make_unique<VorbisStream>(file->second);
   std::lock_guard lock(mutex_);
+  open_locked();
   Voice* voice = voice_for(priority);
   if (voice != nullptr) voice->start(sound, priority, next_serial_++, std::move(stream));
 }
@@ -130,6 +143,7 @@ std::optional<std::int64_t> OpenAlAudio::playback_position_us(int sound) {
 
 std::optional<double> OpenAlAudio::output_latency_s() {
   std::lock_guard lock(mutex_);
+  open_locked();
   return device_->latency_s(voices_.front()->source());
 }
 
@@ -137,15 +151,21 @@ std::int64_t OpenAlAudio::output_latency_us() {
   return std::llround(output_latency_s().value_or(0.0) * 1e6);
 }
 
-bool OpenAlAudio::is_silent() const { return device_->is_silent(); }
+bool OpenAlAudio::is_silent() {
+  std::lock_guard lock(mutex_);
+  open_locked();
+  return device_->is_silent();
+}
 
 void OpenAlAudio::set_paused(bool paused) {
   std::lock_guard lock(mutex_);
-  device_->set_paused(paused);
+  // An output not open yet plays nothing to pause.
+  if (device_) device_->set_paused(paused);
 }
 
 void OpenAlAudio::render(std::span<float> samples) {
   std::lock_guard lock(mutex_);
+  open_locked();
   const auto channels = static_cast<std::size_t>(device_->loopback_channels());
   while (!samples.empty()) {
     refill_all();

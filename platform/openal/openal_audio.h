@@ -43,14 +43,19 @@ class OpenAlAudio final : public Audio {
   static std::optional<std::string> format_problem(const std::filesystem::path& file,
                                                    const VorbisStream& stream);
 
-  /// Opens `output` and checks that every one of `sounds` is a readable file in `sounds_dir`
-  /// that it can play (format_problem); throws std::runtime_error naming the first that is not.
-  /// The loopback output renders `loopback_channels` (1 or 2) channels.
+  /// The audio on `output`, once every one of `sounds` has been found a readable file in
+  /// `sounds_dir` that it can play (format_problem); throws std::runtime_error naming the first
+  /// that is not. The loopback output renders `loopback_channels` (1 or 2) channels. The output
+  /// opens at open(), or at the first call that needs it (a sound played, the latency, whether it
+  /// is silent, a render), so that a window can show its first frame before a sound server has
+  /// answered.
   OpenAlAudio(std::filesystem::path sounds_dir, Output output, std::span<const int> sounds,
               int loopback_channels = 2, Refills refills = Refills::kThread);
-  /// Opens `output` to play `files`, which the caller has checked so.
+  /// The audio on `output` playing `files`, which the caller has checked so.
   OpenAlAudio(SoundFiles files, Output output, int loopback_channels = 2,
               Refills refills = Refills::kThread);
+  /// Opens the output where it is not open yet; throws std::runtime_error when it cannot.
+  void open();
   /// Stops the refill thread, every sound and the output.
   ~OpenAlAudio() override;
   OpenAlAudio(const OpenAlAudio&) = delete;
@@ -67,7 +72,7 @@ class OpenAlAudio final : public Audio {
   /// Seconds from mixing to hearing, when OpenAL reports it.
   std::optional<double> output_latency_s();
   /// True when nothing is heard: the null output, asked for or fallen back to.
-  bool is_silent() const;
+  bool is_silent();
 
   void set_paused(bool paused) override;
 
@@ -82,12 +87,17 @@ class OpenAlAudio final : public Audio {
   std::int64_t starved_voices() const;
 
  private:
+  // open(), with mutex_ held.
+  void open_locked();
   void refill_all();
   void run_refills();
   Voice* voice_for(int priority);
 
   SoundFiles files_;
-  std::unique_ptr<AlDevice> device_;
+  Output output_;
+  int loopback_channels_;
+  Refills refills_mode_;
+  std::unique_ptr<AlDevice> device_;  // and the voices on it, once open
   std::vector<std::unique_ptr<Voice>> voices_;
   std::uint64_t next_serial_ = 0;
 
