@@ -172,7 +172,9 @@ Bars bars_of(const Screenshot& shot, const std::vector<JsonValue>& ads) {
 // phone's shape taller than it, resized while the game runs.
 TEST_F(Window, AResizedWindowShowsNoBarsOnTheMenuOrInASong) {
   ASSERT_EQ(run("whole",
-                "display 1280 800\nseconds 1\nscreenshot whole_menu_1280x800.png\nselect 3\n"
+                "display 1280 800\nseconds 1\nscreenshot whole_menu_1280x800.png\n"
+                // The tile of song 3, (240, 485) of the plane, shown at 800 / 864 and centred.
+                "screen-tap 0 640 449\n"
                 "until room3 200\nseconds 3\nscreenshot whole_game_1280x800.png\n"
                 "display 412 915\nseconds 1\nscreenshot whole_game_412x915.png\nback\n"
                 "until room1 100\nseconds 1\nscreenshot whole_menu_412x915.png\nquit\n"),
