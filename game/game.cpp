@@ -143,8 +143,7 @@ std::optional<std::array<double, 2>> Game::plane_to_display(double x, double y) 
   if (drawing_.perspective_view()) {
     return project_to_display(drawing_.camera(), {x, y, 0}, platform_.display);
   }
-  const Viewport v = letterbox(platform_.display);
-  return std::array<double, 2>{v.x + x / kPlaneWidth * v.width, v.y + y / kPlaneHeight * v.height};
+  return flat_plane_to_display(x, y, platform_.display);
 }
 
 std::optional<Point> Game::song_tile(int song) const {

@@ -12,7 +12,9 @@ namespace trastes {
 inline constexpr double kPlaneWidth = 480;
 inline constexpr double kPlaneHeight = 864;
 
-/// The part of the display the plane is shown in: scaled to fit, centred, bars elsewhere.
+/// The part of the display the plane is shown in: scaled to fit, centred. The display around it
+/// is never bare: the game screen's camera shows more of the scene there, the other screens
+/// their background.
 struct Viewport {
   double x = 0;  ///< left edge in display pixels
   double y = 0;  ///< top edge in display pixels
@@ -27,9 +29,9 @@ struct CameraView {
   Vec3 up;
 };
 
-/// The camera's lens. The vertical field of view is wide enough to show the neck from the far
-/// progress strip down to the hit line; the clip planes keep the strip and the bars behind it
-/// (2 to 3 units apart) distinct in a 24-bit depth buffer.
+/// The camera's lens, as the plane's rectangle sees it. Its vertical field of view is wide enough
+/// to show the neck from the far progress strip down to the hit line; the clip planes keep the
+/// strip and the bars behind it (2 to 3 units apart) distinct in a 24-bit depth buffer.
 struct Lens {
   double vertical_fov_deg = 86;
   double near_clip = 350;
@@ -41,9 +43,11 @@ inline constexpr Lens kGameLens{};
 /// Where the plane is shown on a display of `size`.
 Viewport letterbox(DisplaySize size);
 
-/// The projection-times-view matrix (column-major) of `camera` for a viewport of `aspect`
-/// (width / height).
-std::array<float, 16> view_projection(const CameraView& camera, double aspect,
+/// The projection-times-view matrix (column-major) of `camera` over the whole of a display of
+/// `size`. The plane's rectangle (letterbox) shows what `lens` sees at the plane's aspect, and the
+/// view goes on beyond it to the display's edges: the whole neck's width stays in view on any
+/// display, a taller one shows more above and below, a wider one more at the sides.
+std::array<float, 16> view_projection(const CameraView& camera, DisplaySize size,
                                       const Lens& lens = kGameLens);
 
 /// The display pixel at which scene point `p` is drawn, or nothing when it lies behind the eye.
@@ -58,5 +62,8 @@ std::optional<std::array<double, 2>> cast_to_plane(const CameraView& camera, dou
 
 /// The plane point shown at display pixel (px, py) on a flat (2D) screen.
 std::array<double, 2> display_to_flat_plane(double px, double py, DisplaySize size);
+
+/// The display pixel at which plane point (x, y) is shown on a flat (2D) screen.
+std::array<double, 2> flat_plane_to_display(double x, double y, DisplaySize size);
 
 }  // namespace trastes

@@ -213,10 +213,11 @@ void GlesRenderer::begin_frame(Rgb background) {
   // the pause screen is drawn over it.
   size_target();
   target_.bind();
-  // The bars around the plane are black; the plane is cleared to the background.
-  glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, target_.width(), target_.height());
-  glClearColor(0, 0, 0, 1);
+  // The whole display takes the background: the camera's view and the screens' background art
+  // reach its edges, around the plane's rectangle.
+  draw_on_plane(false);
+  const glm::vec3 bg = to_vec3(background);
+  glClearColor(bg.r, bg.g, bg.b, 1);
   glClearDepthf(1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -231,12 +232,6 @@ void GlesRenderer::begin_frame(Rgb background) {
   const auto height = static_cast<GLint>(std::lround((vp.y + vp.height) * y_scale)) - top;
   const GLint bottom = target_.height() - (top + height);
   plane_viewport_ = {left, bottom, width, height};
-  glViewport(left, bottom, width, height);
-  glScissor(left, bottom, width, height);
-  glEnable(GL_SCISSOR_TEST);
-  const glm::vec3 bg = to_vec3(background);
-  glClearColor(bg.r, bg.g, bg.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -253,6 +248,7 @@ void GlesRenderer::begin_frame(Rgb background) {
 
 void GlesRenderer::end_frame() {
   draw_calls_last_frame_ = draw_calls_.calls;
+  draw_on_plane(false);  // the plane's scissor would clip the copy
   if (!shown_by_overlay_) show();
 }
 
@@ -274,8 +270,7 @@ void GlesRenderer::set_camera(Vec3 eye, Vec3 target, Vec3 up) {
 
 void GlesRenderer::update_camera() {
   if (!has_camera_) return;
-  const Viewport vp = letterbox(display_);
-  camera_projection_ = glm::make_mat4(view_projection(camera_, vp.width / vp.height).data());
+  camera_projection_ = glm::make_mat4(view_projection(camera_, display_).data());
 }
 
 const glm::mat4& GlesRenderer::scene_projection() const {
@@ -423,9 +418,8 @@ void GlesRenderer::draw_text(double x, double y, std::string_view text) {
 
 void GlesRenderer::begin_overlay() {
   target_.bind();
-  glDisable(GL_SCISSOR_TEST);
+  draw_on_plane(false);
   glDisable(GL_DEPTH_TEST);
-  glViewport(0, 0, target_.width(), target_.height());
 }
 
 void GlesRenderer::overlay_rectangle(double x, double y, double width, double height, Rgb colour,
@@ -459,8 +453,8 @@ void GlesRenderer::show() {
   // every frame has used. The target's alpha is 1 throughout (cleared so, and blended so), so
   // blending and the alpha test leave the copy as it is.
   target_.resolve();
+  draw_on_plane(false);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
   glViewport(0, 0, display_.width_px, display_.height_px);
   // The texture's bottom row first: the quad is turned upside down.
@@ -536,16 +530,24 @@ void GlesRenderer::draw_background_image(int image) {
   text_vertices_.clear();
   for (const int i : {0, 1, 2, 0, 2, 3}) text_vertices_.push_back(corners[i]);
 
-  glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_DEPTH_TEST);
-  glViewport(0, 0, target_.width(), target_.height());
+  if (in_3d_) glDisable(GL_DEPTH_TEST);
   prepare({&display_projection_, glm::mat4(1.0f), glm::mat3(1.0f), texture.id(), glm::vec2(1, 1),
            false, glm::vec4(1)});
   text_mesh_.draw(text_vertices_);
-  const auto& [left, bottom, width, height] = plane_viewport_;
-  glViewport(left, bottom, width, height);
-  glEnable(GL_SCISSOR_TEST);
   if (in_3d_) glEnable(GL_DEPTH_TEST);
+}
+
+void GlesRenderer::draw_on_plane(bool on) {
+  if (on) {
+    const auto& [left, bottom, width, height] = plane_viewport_;
+    glViewport(left, bottom, width, height);
+    glScissor(left, bottom, width, height);
+    glEnable(GL_SCISSOR_TEST);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, target_.width(), target_.height());
+  }
+  on_plane_ = on;
 }
 
 GLuint GlesRenderer::texture_id(int number) {
@@ -572,6 +574,11 @@ const GpuMesh& GlesRenderer::cylinder_mesh(int segments) {
 }
 
 void GlesRenderer::prepare(const DrawInput& in) {
+  // Flat drawing keeps to the plane's rectangle, as the screens are laid out; the camera's view
+  // and what is drawn in display pixels reach the display's edges.
+  if (const bool flat = in.projection == &plane_projection_; flat != on_plane_) {
+    draw_on_plane(flat);
+  }
   ShapeShader& shader = smooth_ ? smooth_shader_ : flat_shader_;
   if (current_shader_ != &shader) {
     glUseProgram(shader.program.id());

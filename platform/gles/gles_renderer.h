@@ -164,6 +164,8 @@ class GlesRenderer final : public Renderer {
 
   // The projection shapes and text use now: the camera's, or the plane's.
   const glm::mat4& scene_projection() const;
+  // Draws from now on into the plane's rectangle, clipped to it (on), or onto the whole display.
+  void draw_on_plane(bool on);
   // Binds the shader for the shading mode, sends `in`, and binds its texture.
   void prepare(const DrawInput& in);
   /// Lays `text` out from (x, y) into text_vertices_, `scale` times the font's size.
@@ -184,6 +186,7 @@ class GlesRenderer final : public Renderer {
   std::filesystem::path assets_;
   DisplaySize display_;
   std::array<GLint, 4> plane_viewport_{};  // left, bottom, width, height of the plane's pixels
+  bool on_plane_ = false;                  // drawing into plane_viewport_ now, clipped to it
   RenderTarget target_;
   double resolution_scale_ = 1;  // asked for; the target keeps it within the display's limits
   bool multisampling_ = true;    // asked for; the target has it where the GL offers it

@@ -36,7 +36,8 @@ class RenderTarget {
   /// The single-sampled colour as a texture (bottom row first, linear filtering), to draw the
   /// frame with once resolve() has run.
   GLuint colour_texture() const { return resolved_colour_; }
-  /// The colour as RGBA, top row first, at `width` × `height` pixels as copy_to shows it.
+  /// The colour as RGBA, top row first, at `width` × `height` pixels, stretched with linear
+  /// filtering where that is not its own size, as the window shows it.
   std::vector<std::uint8_t> read(int width, int height);
 
   /// Size in pixels.

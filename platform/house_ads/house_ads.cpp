@@ -13,8 +13,8 @@ constexpr Rgb kGold{255, 210, 60};
 // Where a touch is on the display; scripted touches are given in the plane of a flat screen.
 std::pair<double, double> display_point(const TouchChange& t, DisplaySize display) {
   if (t.space == TouchSpace::kDisplayPixels) return {t.x, t.y};
-  const Viewport vp = letterbox(display);
-  return {vp.x + t.x / kPlaneWidth * vp.width, vp.y + t.y / kPlaneHeight * vp.height};
+  const auto [x, y] = flat_plane_to_display(t.x, t.y, display);
+  return {x, y};
 }
 
 }  // namespace

@@ -128,6 +128,73 @@ TEST_F(Window, TheMouseGoesFromTheMenuThroughASongToTheResultsAndBack) {
   EXPECT_LT(results.count(0, 1, 0.65, 1, night), 540 * 972 * 0.35 / 10);
 }
 
+bool black(std::array<int, 3> c) { return std::max({c[0], c[1], c[2]}) <= 12; }
+
+// The bars of a letterbox: the rows at the top and the bottom of `shot`, and the columns at its
+// sides, that are black from edge to edge where the banner of `ads` (the last place it was put,
+// centred along the top) does not cover them.
+struct Bars {
+  int top = 0, bottom = 0, left = 0, right = 0;
+};
+Bars bars_of(const Screenshot& shot, const std::vector<JsonValue>& ads) {
+  double banner_x = 0, banner_bottom = 0;
+  for (const JsonValue& ad : ads) {
+    if (ad["op"].string() != "banner_add" && ad["op"].string() != "banner_move") continue;
+    banner_x = ad["x"].number();
+    banner_bottom = ad["y"].number() + (shot.width - 2 * banner_x) * 50 / 320;
+  }
+  const auto bare = [&](int x, int y) {
+    const bool banner = y < banner_bottom && x >= banner_x && x < shot.width - banner_x;
+    return banner || black(shot.at(x, y));
+  };
+  const auto black_row = [&](int y) {
+    for (int x = 0; x < shot.width; ++x) {
+      if (!bare(x, y)) return false;
+    }
+    return true;
+  };
+  const auto black_column = [&](int x) {
+    for (int y = 0; y < shot.height; ++y) {
+      if (!bare(x, y)) return false;
+    }
+    return true;
+  };
+  Bars bars;
+  while (bars.top < shot.height && black_row(bars.top)) ++bars.top;
+  while (bars.bottom < shot.height && black_row(shot.height - 1 - bars.bottom)) ++bars.bottom;
+  while (bars.left < shot.width && black_column(bars.left)) ++bars.left;
+  while (bars.right < shot.width && black_column(shot.width - 1 - bars.right)) ++bars.right;
+  return bars;
+}
+
+// The plane is fitted and centred in a window of any shape, and the rest of the window shows
+// the menu's background art or more of the game's scene: a window wider than the plane and a
+// phone's shape taller than it, resized while the game runs.
+TEST_F(Window, AResizedWindowShowsNoBarsOnTheMenuOrInASong) {
+  ASSERT_EQ(run("whole",
+                "display 1280 800\nseconds 1\nscreenshot whole_menu_1280x800.png\n"
+                // The tile of song 3, (240, 485) of the plane, shown at 800 / 864 and centred.
+                "screen-tap 0 640 449\n"
+                "until room3 200\nseconds 3\nscreenshot whole_game_1280x800.png\n"
+                "display 412 915\nseconds 1\nscreenshot whole_game_412x915.png\nback\n"
+                "until room1 100\nseconds 1\nscreenshot whole_menu_412x915.png\nquit\n"),
+            0)
+      << log("whole");
+  const auto ads = events_in(log("whole"), "ad");
+  ASSERT_FALSE(ads.empty()) << log("whole");
+  for (const char* name :
+       {"whole_menu_1280x800", "whole_game_1280x800", "whole_game_412x915", "whole_menu_412x915"}) {
+    SCOPED_TRACE(name);
+    const Screenshot shot = load_screenshot(artefacts_ / (std::string(name) + ".png"));
+    ASSERT_EQ(shot.width, std::string(name).ends_with("1280x800") ? 1280 : 412);
+    const Bars bars = bars_of(shot, ads);
+    EXPECT_EQ(bars.top, 0);
+    EXPECT_EQ(bars.bottom, 0);
+    EXPECT_EQ(bars.left, 0);
+    EXPECT_EQ(bars.right, 0);
+  }
+}
+
 TEST_F(Window, MissingAssetStopsTheGameNamingTheFile) {
   const fs::path assets = data_ / "assets";
   fs::copy(TRASTES_ASSETS_DIR, assets, fs::copy_options::recursive);

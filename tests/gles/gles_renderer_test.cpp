@@ -115,21 +115,23 @@ class GlesRendererTest : public ::testing::Test {
 struct LetterboxCase {
   DisplaySize display;
   double left, top;  // where the plane's corner lands, in display pixels
-  std::vector<std::array<int, 2>> bar_pixels;
+  std::vector<std::array<int, 2>> beyond_plane;
 };
 
-TEST_F(GlesRendererTest, PlaneIsScaledToFitAndCentredWithBlackBars) {
+// The background reaches the display's edges around the plane; what the screens draw on the
+// plane stays within it.
+TEST_F(GlesRendererTest, PlaneIsScaledToFitAndCentredInTheBackground) {
   const LetterboxCase cases[] = {
       {{540, 972}, 0, 0, {}},
       {{540, 1200}, 0, 114, {{270, 50}, {270, 1150}, {5, 110}}},
-      {{800, 972}, 130, 0, {{60, 486}, {740, 486}, {127, 5}}},
+      {{800, 972}, 130, 0, {{60, 486}, {740, 486}, {127, 5}, {672, 5}}},
   };
   for (const LetterboxCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.display.width_px << " x " << c.display.height_px);
     renderer_->set_display_size(c.display);
     renderer_->begin_frame(kBlue);
     renderer_->set_colour(kRed);
-    renderer_->draw_rectangle(0, 0, 480, 20, false);  // a strip along the top of the plane
+    renderer_->draw_rectangle(-50, 0, 530, 20, false);  // a strip along the top of the plane
     finish();
     ASSERT_EQ(width_, c.display.width_px);
     ASSERT_EQ(height_, c.display.height_px);
@@ -142,7 +144,7 @@ TEST_F(GlesRendererTest, PlaneIsScaledToFitAndCentredWithBlackBars) {
     EXPECT_TRUE(near(plane(240, 30), kBlue));
     EXPECT_TRUE(near(plane(2, 862), kBlue));
     EXPECT_TRUE(near(plane(478, 862), kBlue));
-    for (const auto& [x, y] : c.bar_pixels) EXPECT_TRUE(near(at_display(x, y), kBlack));
+    for (const auto& [x, y] : c.beyond_plane) EXPECT_TRUE(near(at_display(x, y), kBlue));
   }
 }
 
@@ -416,21 +418,36 @@ TEST_F(GlesRendererTest, FlatDrawingPaintsInOrderOnce3dEnds) {
   EXPECT_TRUE(near(at_plane(250, 200), kGreen));
 }
 
-TEST_F(GlesRendererTest, GameCameraShowsLaneOneLeftOfLaneThreeWhereTheProjectionSays) {
-  renderer_->begin_frame(kBlue);
-  start_game_view();
-  renderer_->set_colour(kRed);
-  renderer_->draw_floor({56, 560, 0}, {136, 640, 0}, kNoTexture, 1, 1);
-  renderer_->set_colour(kGreen);
-  renderer_->draw_floor({344, 560, 0}, {424, 640, 0}, kNoTexture, 1, 1);
-  renderer_->end_3d();
-  finish();
-  EXPECT_TRUE(near(seen({96, 600, 0}), kRed));
-  EXPECT_TRUE(near(seen({384, 600, 0}), kGreen));
-  const auto lane1 = project_to_display(kGameCamera, {96, 600, 0}, {width_, height_});
-  const auto lane3 = project_to_display(kGameCamera, {384, 600, 0}, {width_, height_});
-  ASSERT_TRUE(lane1 && lane3);
-  EXPECT_LT((*lane1)[0], (*lane3)[0]);
+// The camera's view reaches the display's edges on a phone taller than the plane and on a window
+// wider than it: the floor under the neck shows in the rows and columns around the plane.
+TEST_F(GlesRendererTest, GameCameraFillsTheDisplayAndShowsEachLaneWhereTheProjectionSays) {
+  const DisplaySize displays[] = {{540, 972}, {412, 915}, {1280, 800}};
+  for (const DisplaySize display : displays) {
+    SCOPED_TRACE(::testing::Message() << display.width_px << " x " << display.height_px);
+    renderer_->set_display_size(display);
+    renderer_->begin_frame(kBlue);
+    start_game_view();
+    renderer_->set_colour(kYellow);
+    renderer_->draw_floor({-1500, -1000, -1}, {2000, 1000, -1}, kNoTexture, 1, 1);
+    renderer_->set_colour(kRed);
+    renderer_->draw_floor({56, 560, 0}, {136, 640, 0}, kNoTexture, 1, 1);
+    renderer_->set_colour(kGreen);
+    renderer_->draw_floor({344, 560, 0}, {424, 640, 0}, kNoTexture, 1, 1);
+    renderer_->end_3d();
+    finish();
+    EXPECT_TRUE(near(seen({96, 600, 0}), kRed));
+    EXPECT_TRUE(near(seen({384, 600, 0}), kGreen));
+    const auto lane1 = project_to_display(kGameCamera, {96, 600, 0}, display);
+    const auto lane3 = project_to_display(kGameCamera, {384, 600, 0}, display);
+    ASSERT_TRUE(lane1 && lane3);
+    EXPECT_LT((*lane1)[0], (*lane3)[0]);
+    // The bottom corners and the middle of each side.
+    const int w = display.width_px, h = display.height_px;
+    for (const auto& [x, y] : {std::array{1, h - 2}, std::array{w - 2, h - 2}, std::array{1, h / 2},
+                               std::array{w - 2, h / 2}}) {
+      EXPECT_TRUE(near(at_display(x, y), kYellow)) << x << ", " << y;
+    }
+  }
 }
 
 TEST_F(GlesRendererTest, ABoxOfNoHeightShowsItsLitTopFace) {

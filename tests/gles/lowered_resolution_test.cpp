@@ -98,15 +98,15 @@ TEST_F(LoweredResolutionTest, ThePlaneKeepsAPixelPerUnitHoweverLowTheScaleAsked)
 struct PictureCase {
   DisplaySize display;
   double scale;
-  std::vector<std::array<int, 2>> bar_pixels;
+  std::vector<std::array<int, 2>> beyond_plane;  // display pixels around the plane
 };
 
-// The plane's corners, a strip along its top and the bars all show where the full resolution
-// shows them, at the display's size; only the edges between them soften.
+// The plane's corners, a strip along its top and the background around the plane all show where
+// the full resolution shows them, at the display's size; only the edges between them soften.
 TEST_F(LoweredResolutionTest, ALoweredFrameFillsTheDisplayAsTheFullOneDoes) {
   const PictureCase cases[] = {
-      {{1080, 1920}, 0.45, {{2, 960}, {1077, 960}}},
-      {{1080, 1920}, 0.7, {{2, 960}, {1077, 960}}},
+      {{1080, 1920}, 0.45, {{2, 960}, {1077, 960}, {2, 20}}},
+      {{1080, 1920}, 0.7, {{2, 960}, {1077, 960}, {2, 20}}},
       {{800, 972}, 0.9, {{60, 486}, {740, 486}, {125, 5}}},
   };
   for (const PictureCase& c : cases) {
@@ -115,7 +115,7 @@ TEST_F(LoweredResolutionTest, ALoweredFrameFillsTheDisplayAsTheFullOneDoes) {
     show_on(c.display, c.scale);
     renderer_->begin_frame(kBlue);
     renderer_->set_colour(kRed);
-    renderer_->draw_rectangle(0, 0, 480, 20, false);
+    renderer_->draw_rectangle(-100, 0, 580, 20, false);  // clipped to the plane
     renderer_->end_frame();
     EXPECT_LT(renderer_->internal_size().width_px, c.display.width_px);
     read();
@@ -127,7 +127,7 @@ TEST_F(LoweredResolutionTest, ALoweredFrameFillsTheDisplayAsTheFullOneDoes) {
     EXPECT_TRUE(plane(240, 23).is(kBlue)) << plane(240, 23);
     EXPECT_TRUE(plane(3, 861).is(kBlue)) << plane(3, 861);
     EXPECT_TRUE(plane(477, 861).is(kBlue)) << plane(477, 861);
-    for (const auto& [x, y] : c.bar_pixels) EXPECT_TRUE(at(x, y).is(kBlack)) << at(x, y);
+    for (const auto& [x, y] : c.beyond_plane) EXPECT_TRUE(at(x, y).is(kBlue)) << at(x, y);
   }
 }
 

@@ -5,6 +5,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import {wholeScreenOnAPhone} from './whole_screen.mjs';
 
 const baseUrl = process.env.TRASTES_URL;          // the served build/web, ending in '/'
 const webDir = process.env.TRASTES_WEB_DIR;       // build/web
@@ -219,6 +220,7 @@ try {
   // target would miss it, as a player would on a stalled phone.
   const [player, work1] = await Promise.all([playerRun(browser), autoplayRun(browser, 1)]);
   const work7 = await autoplayRun(browser, 7);
+  await wholeScreenOnAPhone(browser, GamePage, check, artefacts);
 
   const sizes = {};
   for (const file of ['trastes.wasm', 'trastes.js', 'trastes.data', 'index.html', 'page.js', 'page.css']) {
