@@ -51,11 +51,14 @@ std::optional<RunFiles> run_files(const Options& options,
 }
 
 WindowedGame::WindowedGame(const Options& options, const Settings& settings, RunFiles run,
-                           Host host)
+                           Host host, AssetsAtStart start)
     : host_(std::move(host)),
       display_(host_.display),
-      renderer_(run.assets, first_menu_images()),
-      audio_(run.assets / "sounds", OpenAlAudio::Output::kDevice, game_sounds(), 2, host_.refills),
+      renderer_(run.assets, first_menu_images(),
+                start.scene_textures ? GlesRenderer::SceneTextures::kAtStart
+                                     : GlesRenderer::SceneTextures::kLater),
+      audio_(run.assets / "sounds", OpenAlAudio::Output::kDevice,
+             start.sounds.value_or(game_sounds()), 2, host_.refills),
       ads_(host_.density),
       events_(events_for(options)),
       game_(Platform{renderer_, audio_, host_.files, ads_, display_}, settings, events_,

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -34,6 +35,14 @@ struct RunFiles {
 std::optional<RunFiles> run_files(const Options& options,
                                   std::variant<std::filesystem::path, AssetProblem> found);
 
+/// The assets a windowed game has at its start. A page that loads them in stages starts with
+/// only some: the rest comes in through WindowedGame::sounds_arrived() and
+/// WindowedGame::scene_textures_arrived().
+struct AssetsAtStart {
+  std::optional<std::vector<int>> sounds;  ///< the sounds whose files are there; none: all
+  bool scene_textures = true;              ///< whether the scene's textures are
+};
+
 /// The game on a real display, as the desktop and the browser both run it: its renderer, its
 /// sound, the house ads over it and the session that runs it, with the script, if any, as its
 /// input. A host gives it its clock and what it saw, and shows what each tick drew.
@@ -49,7 +58,8 @@ class WindowedGame final : private ScriptHost {
     /// Makes the display `size`: the size it has now, or the reason where it cannot.
     std::function<std::variant<DisplaySize, std::string>(DisplaySize)> resize;
   };
-  WindowedGame(const Options& options, const Settings& settings, RunFiles run, Host host);
+  WindowedGame(const Options& options, const Settings& settings, RunFiles run, Host host,
+               AssetsAtStart start = {});
 
   /// Runs the session at the host's present time; what it drew, with the ads or the pause
   /// screen over it, is ready to be shown.
@@ -57,6 +67,12 @@ class WindowedGame final : private ScriptHost {
   /// The host showed the last tick's picture: on the game screen, how long its frame took sets
   /// the resolution the next frames are drawn at.
   void shown();
+
+  /// The files of `sounds` have arrived: the game may play them from now on.
+  void sounds_arrived(std::span<const int> sounds) { audio_.add_sounds(sounds); }
+  /// The files of the scene's textures have arrived: they load now, before the game screen
+  /// draws them.
+  void scene_textures_arrived() { renderer_.load_scene_textures(); }
 
   Game& game() { return game_; }
   const DisplaySize& display() const { return display_; }

@@ -36,7 +36,11 @@ glm::vec3 to_vec3(Vec3 v) {
 
 glm::vec3 to_vec3(Rgb c) { return glm::vec3(c.r, c.g, c.b) / 255.0f; }
 
+// Image N is N.png, or N.jpg where a phone's copy of the assets has it in JPEG (which stb_image
+// reads as well).
 std::filesystem::path numbered(const std::filesystem::path& folder, int number) {
+  std::filesystem::path jpeg = folder / (std::to_string(number) + ".jpg");
+  if (std::filesystem::exists(jpeg)) return jpeg;
   return folder / (std::to_string(number) + ".png");
 }
 
@@ -121,10 +125,14 @@ struct GlesRenderer::Decoded {
 
 // The files are decoded side by side from the start, while the GL objects are made, and
 // uploaded in the body, on the GL context's thread.
-GlesRenderer::GlesRenderer(std::filesystem::path assets_dir, std::span<const int> images)
-    : GlesRenderer(assets_dir, Decoded{decode_side_by_side(assets_dir / "textures",
-                                                           scene_textures(assets_dir / "textures")),
-                                       decode_side_by_side(assets_dir / "images", images)}) {}
+GlesRenderer::GlesRenderer(std::filesystem::path assets_dir, std::span<const int> images,
+                           SceneTextures textures)
+    : GlesRenderer(assets_dir,
+                   Decoded{textures == SceneTextures::kAtStart
+                               ? decode_side_by_side(assets_dir / "textures",
+                                                     scene_textures(assets_dir / "textures"))
+                               : Decoding{},
+                           decode_side_by_side(assets_dir / "images", images)}) {}
 
 GlesRenderer::GlesRenderer(std::filesystem::path assets_dir, Decoded decoded)
     : assets_(std::move(assets_dir)),
@@ -134,17 +142,7 @@ GlesRenderer::GlesRenderer(std::filesystem::path assets_dir, Decoded decoded)
       square_(unit_square(), draw_calls_),
       white_(RgbaImage{1, 1, {255, 255, 255, 255}}, TextureWrap::kRepeat),
       anisotropy_(best_anisotropy()) {
-  for (auto& [n, image] : decoded.textures) {
-    textures_.emplace(n, GlTexture(image.get(), TextureWrap::kRepeat));
-  }
-  // Without it the grain of the grazing textures blurs into the mipmaps' average far down the
-  // neck, and shimmers as the fret bars move.
-  if (anisotropy_ > 1) {
-    for (const int n : kGrazingTextures) {
-      glBindTexture(GL_TEXTURE_2D, textures_.at(n).id());
-      glTexParameterf(GL_TEXTURE_2D, kTextureMaxAnisotropy, anisotropy_);
-    }
-  }
+  upload_scene_textures(decoded);
   set_font(kDefaultFont);
   // The images last: the largest of them takes longer to decode than the textures and the font.
   for (auto& [n, image] : decoded.images) {
@@ -155,6 +153,29 @@ GlesRenderer::GlesRenderer(std::filesystem::path assets_dir, Decoded decoded)
 }
 
 GlesRenderer::~GlesRenderer() = default;
+
+void GlesRenderer::load_scene_textures() {
+  Decoded decoded{decode_side_by_side(assets_ / "textures", scene_textures(assets_ / "textures")),
+                  {}};
+  upload_scene_textures(decoded);
+}
+
+void GlesRenderer::upload_scene_textures(Decoded& decoded) {
+  for (auto& [n, image] : decoded.textures) {
+    textures_.insert_or_assign(n, GlTexture(image.get(), TextureWrap::kRepeat));
+  }
+  // Without it the grain of the grazing textures blurs into the mipmaps' average far down the
+  // neck, and shimmers as the fret bars move.
+  if (anisotropy_ > 1) {
+    for (const int n : kGrazingTextures) {
+      const auto texture = textures_.find(n);
+      if (texture == textures_.end()) continue;
+      glBindTexture(GL_TEXTURE_2D, texture->second.id());
+      glTexParameterf(GL_TEXTURE_2D, kTextureMaxAnisotropy, anisotropy_);
+    }
+  }
+  bound_texture_ = 0;
+}
 
 void GlesRenderer::set_display_size(DisplaySize size) {
   display_ = {std::max(1, size.width_px), std::max(1, size.height_px)};

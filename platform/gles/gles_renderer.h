@@ -33,12 +33,19 @@ namespace trastes {
 /// numbers are ignored). Text and 2D drawing are never lit.
 class GlesRenderer final : public Renderer {
  public:
-  /// Loads textures/N.png (those of kRequiredTextures, and whichever others are there),
-  /// fonts/font0.ttf and images/N.png for each N of `images` (those the first frame draws, which
-  /// then need not wait for their files) from `assets_dir`, each file with its mipmap levels
-  /// where they lie beside it; throws std::runtime_error naming the first file that is missing
-  /// or unreadable. Other images load when they are first drawn.
-  explicit GlesRenderer(std::filesystem::path assets_dir, std::span<const int> images = {});
+  /// Whether the scene's textures load as the renderer starts, or later, when their files have
+  /// arrived (a page that loads its assets in stages: load_scene_textures()).
+  enum class SceneTextures { kAtStart, kLater };
+
+  /// Loads textures/N.png (those of kRequiredTextures, and whichever others are there) unless
+  /// `textures` puts them off, fonts/font0.ttf and images/N.png for each N of `images` (those the
+  /// first frame draws, which then need not wait for their files) from `assets_dir`, each file
+  /// with its mipmap levels where they lie beside it; throws std::runtime_error naming the first
+  /// file that is missing or unreadable. Other images load when they are first drawn.
+  explicit GlesRenderer(std::filesystem::path assets_dir, std::span<const int> images = {},
+                        SceneTextures textures = SceneTextures::kAtStart);
+  /// Loads the scene's textures put off at the start; throws as the constructor does.
+  void load_scene_textures();
   ~GlesRenderer() override;
   GlesRenderer(const GlesRenderer&) = delete;
   GlesRenderer& operator=(const GlesRenderer&) = delete;
@@ -126,6 +133,8 @@ class GlesRenderer final : public Renderer {
   // The scene's textures and the first frame's images, being decoded.
   struct Decoded;
   GlesRenderer(std::filesystem::path assets_dir, Decoded decoded);
+  // Uploads the decoded scene's textures, each with the filtering its place in the scene asks.
+  void upload_scene_textures(Decoded& decoded);
 
   struct PointLight {
     bool defined = false;

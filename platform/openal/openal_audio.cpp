@@ -43,10 +43,15 @@ std::map<int, std::filesystem::path> checked_files(const std::filesystem::path& 
 
 OpenAlAudio::OpenAlAudio(std::filesystem::path sounds_dir, Output output,
                          std::span<const int> sounds, int loopback_channels, Refills refills)
-    : files_(checked_files(sounds_dir, sounds)),
+    : sounds_dir_(sounds_dir),
+      files_(checked_files(sounds_dir, sounds)),
       device_(std::make_unique<AlDevice>(output, loopback_channels)) {
   for (int i = 0; i < kVoices; ++i) voices_.push_back(std::make_unique<Voice>(*device_));
   if (refills == Refills::kThread) refills_ = std::thread([this] { run_refills(); });
+}
+
+void OpenAlAudio::add_sounds(std::span<const int> sounds) {
+  files_.merge(checked_files(sounds_dir_, sounds));
 }
 
 OpenAlAudio::~OpenAlAudio() {

@@ -42,6 +42,10 @@ class OpenAlAudio final : public Audio {
   OpenAlAudio(const OpenAlAudio&) = delete;
   OpenAlAudio& operator=(const OpenAlAudio&) = delete;
 
+  /// Checks and takes in `sounds` as the constructor does: sounds whose files arrived after it
+  /// (a page that loads its tracks in stages).
+  void add_sounds(std::span<const int> sounds);
+
   void play(int sound, int priority) override;
   /// Each play() starts its instance at full gain, so a new run starts with its guitar heard.
   void set_gain(int sound, double gain) override;
@@ -72,6 +76,7 @@ class OpenAlAudio final : public Audio {
   void run_refills();
   Voice* voice_for(int priority);
 
+  std::filesystem::path sounds_dir_;
   std::map<int, std::filesystem::path> files_;
   std::unique_ptr<AlDevice> device_;
   std::vector<std::unique_ptr<Voice>> voices_;

@@ -98,18 +98,50 @@ export async function openOnMobileLink(browser, url) {
   return {context, page, cdp, transfers, errors, figures};
 }
 
-// The check: the first menu's download and time on the mobile link, measured and printed.
-export async function mobileLinkChecks(browser, webDir, check) {
+// The most the first menu may take on the mobile link: bytes (compressed, as served) and ms.
+export const kFirstMenuBudget = {bytes: 1.5e6, ms: 2500};
+
+// Taps the tile of `song` on the first menu before its tracks can have arrived, and measures
+// the wait until the game screen shows, with the page's progress over the canvas meanwhile.
+async function heldTap(run, song, shotName) {
+  const at = await run.page.evaluate((song) => {
+    const tile = Module.trastesTile(song);
+    return Module.trastesPlaneToDisplay(tile.x, tile.y);
+  }, song);
+  const tapped = Date.now();
+  await run.page.touchscreen.tap(at.x, at.y);
+  const shown = await run.page.waitForFunction(() => getComputedStyle(document.getElementById('download')).display !== 'none',
+    null, {timeout: 5000, polling: 10}).then(() => true, () => false);
+  if (shown) await run.page.screenshot({path: shotName});
+  const entered = await run.page.waitForFunction((song) => Number.isNaN(Module._trastes_tile_of_song(song, 0)),
+    song, {timeout: 60000, polling: 10}).then(() => true, () => false);
+  const waitMs = Date.now() - tapped;
+  const hidden = await run.page.evaluate(() => getComputedStyle(document.getElementById('download')).display === 'none');
+  return {shown, entered: entered && hidden, wait_ms: waitMs};
+}
+
+// The checks: the first menu's download and time on the mobile link, within the budget, then
+// the wait for a song tapped before its tracks arrived.
+export async function mobileLinkChecks(browser, webDir, artefacts, check) {
   const server = await serveCompressed(webDir);
   try {
     const run = await openOnMobileLink(browser, server.url);
     const f = run.figures;
     const said = f ? `${(f.bytes_before_first_frame / 1e6).toFixed(2)} MB in ${f.first_frame_ms} ms` : 'no first frame';
-    check('on a mobile link the first menu is drawn, its download and time measured',
-          !!f && f.bytes_before_first_frame > 0 && f.first_frame_ms > 0 && run.errors.length === 0,
+    check('on a mobile link the first menu is drawn within 1.5 MB and 2.5 s',
+          !!f && f.bytes_before_first_frame > 0 && f.bytes_before_first_frame <= kFirstMenuBudget.bytes &&
+          f.first_frame_ms <= kFirstMenuBudget.ms && run.errors.length === 0,
           [said, ...run.errors.slice(0, 3)].join(' | '));
+    if (!f) return {link: kMobileLink, phone: kPhone};
+    await run.page.waitForTimeout(100);
+    await run.page.screenshot({path: path.join(artefacts, 'phone_menu.png')});
+    const song = 5;  // the last of the first menu: the last of its tracks to come
+    const held = await heldTap(run, song, path.join(artefacts, 'phone_download.png'));
+    check(`a tap on song ${song} before its tracks arrived shows their progress, then starts the song`,
+          held.shown && held.entered && run.errors.length === 0,
+          `waited ${held.wait_ms} ms` + (run.errors.length ? ' | ' + run.errors.slice(0, 3).join(' | ') : ''));
     await run.context.close();
-    return {link: kMobileLink, phone: kPhone, ...f};
+    return {link: kMobileLink, phone: kPhone, ...f, held_tap: {song, wait_ms: held.wait_ms}};
   } finally {
     server.close();
   }

@@ -221,10 +221,11 @@ try {
   const [player, work1] = await Promise.all([playerRun(browser), autoplayRun(browser, 1)]);
   const work7 = await autoplayRun(browser, 7);
   // Alone, so that no other page slows the one being timed.
-  const mobileLink = await mobileLinkChecks(browser, webDir, check);
+  const mobileLink = await mobileLinkChecks(browser, webDir, artefacts, check);
 
   const sizes = {};
-  for (const file of ['trastes.wasm', 'trastes.js', 'trastes.data', 'index.html', 'page.js', 'page.css']) {
+  const packages = fs.readdirSync(path.join(webDir, 'assets')).map((name) => path.join('assets', name));
+  for (const file of ['trastes.wasm', 'trastes.js', 'index.html', 'page.js', 'page.css', 'loader.js', ...packages]) {
     const bytes = fs.readFileSync(path.join(webDir, file));
     sizes[file] = {bytes: bytes.length, gzip: zlib.gzipSync(bytes, {level: 9}).length};
   }
