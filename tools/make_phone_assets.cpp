@@ -1,9 +1,10 @@
-// make_phone_assets ASSETS_DIR OUT_DIR: writes the phone's copy of the game's assets (those of
-// make_assets in ASSETS_DIR) into OUT_DIR, as the browser build packages them, and
+// make_phone_assets ASSETS_DIR TRACKS_DIR OUT_DIR: writes the phone's copy of the game's assets
+// (those of make_assets in ASSETS_DIR) into OUT_DIR, as the browser build packages them, and
 // OUT_DIR/stages.txt, one line per file: the stage a page loads it in, then its path, in the
 // order of the stages (app/asset_stages.h). For a phone's link:
 //   images and textures without transparency become N.jpg where the JPEG looks the same
 //   the font keeps only the glyphs the game draws
+//   the tracks are those make_assets encoded at the phone's quality into TRACKS_DIR
 // The mipmap levels stay out: a phone's GPU makes them.
 // Exits 0 when every file was written, 1 (with the reason) otherwise, 2 on bad usage.
 #include <algorithm>
@@ -68,8 +69,13 @@ void write_file(const fs::path& path, const Bytes& bytes) {
 }
 
 // Writes the phone's form of `file` into `out`; returns its name there.
-fs::path write_phone_file(const fs::path& assets, const fs::path& file, const fs::path& out) {
+fs::path write_phone_file(const fs::path& assets, const fs::path& tracks, const fs::path& file,
+                          const fs::path& out) {
   const fs::path kind = file.parent_path();
+  if (kind == "sounds") {
+    fs::copy_file(tracks / file.filename(), out / file, fs::copy_options::overwrite_existing);
+    return file;
+  }
   if (kind == "fonts") {
     std::vector<int> drawn;
     for (int code = kFirstDrawnCharacter; code < kFirstDrawnCharacter + kDrawnCharacters; ++code) {
@@ -91,7 +97,7 @@ fs::path write_phone_file(const fs::path& assets, const fs::path& file, const fs
   return file;
 }
 
-void write_phone_assets(const fs::path& assets, const fs::path& out) {
+void write_phone_assets(const fs::path& assets, const fs::path& tracks, const fs::path& out) {
   if (!fs::is_directory(assets)) throw std::runtime_error(assets.string() + " is not a folder");
   const std::vector<std::string> stages = asset_stages();
   std::vector<StagedFile> files = staged_files(assets);
@@ -104,7 +110,8 @@ void write_phone_assets(const fs::path& assets, const fs::path& out) {
   // Each file on a core of its own: the images' encoding takes most of the time.
   std::vector<std::future<fs::path>> written;
   for (const StagedFile& f : files) {
-    written.push_back(std::async(std::launch::async, write_phone_file, assets, f.file, out));
+    written.push_back(
+        std::async(std::launch::async, write_phone_file, assets, tracks, f.file, out));
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
     listing << stages[files[i].stage] << ' ' << written[i].get().generic_string() << '\n';
@@ -116,13 +123,13 @@ void write_phone_assets(const fs::path& assets, const fs::path& out) {
 }  // namespace trastes
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: make_phone_assets ASSETS_DIR OUT_DIR\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: make_phone_assets ASSETS_DIR TRACKS_DIR OUT_DIR\n");
     return 2;
   }
   try {
-    std::filesystem::create_directories(argv[2]);
-    trastes::write_phone_assets(argv[1], argv[2]);
+    std::filesystem::create_directories(argv[3]);
+    trastes::write_phone_assets(argv[1], argv[2], argv[3]);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "make_phone_assets: %s\n", error.what());
     return 1;
