@@ -27,6 +27,8 @@ class StagedAssets {
                                       std::span<const std::filesystem::path> files);
   /// Whether `stage` has arrived.
   bool has(const std::string& stage) const { return arrived_.contains(stage); }
+  /// Of `stages`, those that have not arrived.
+  std::vector<std::string> missing(const std::vector<std::string>& stages) const;
   /// The stages the game screen of `song` needs that have not arrived: the scene's and the
   /// song's own.
   std::vector<std::string> missing_for_song(int song) const;
@@ -38,7 +40,9 @@ class StagedAssets {
 
 /// Holds back a touch that goes down on the tile of a song whose stages have not arrived, with
 /// everything after it: the tile would start the song's game screen at once, and that plays both
-/// tracks. The touches go on to the game, in their order, once the stages have arrived.
+/// tracks. Until the scene's stage is there any other touch is held as well: the menus' other
+/// controls lead to screens drawn from it (the second menu, the end of the game). The touches go
+/// on to the game, in their order, once the stages have arrived.
 class TapHold {
  public:
   /// Asks for the stages a held tap waits for to come first.
@@ -50,11 +54,11 @@ class TapHold {
   /// through.
   InputFrame pass(InputFrame input, const Game& game, const StagedAssets& assets,
                   const Hurry& hurry);
-  /// The song whose tap is held, if any.
-  std::optional<int> held_song() const { return song_; }
+  /// The stages a held tap waits for; none when no tap is held.
+  const std::vector<std::string>& waiting_for() const { return waiting_; }
 
  private:
-  std::optional<int> song_;
+  std::vector<std::string> waiting_;
   InputFrame held_;
 };
 

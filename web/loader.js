@@ -50,7 +50,7 @@
       else if (current && current.name === name) done += current.received;
     }
     const percent = total ? Math.floor(100 * done / total) : 0;
-    label.textContent = 'Descargando la canción… ' + percent + ' %';
+    label.textContent = 'Descargando… ' + percent + ' %';
     bar.style.width = percent + '%';
     progress.style.display = 'flex';
   }
@@ -108,7 +108,10 @@
       } catch (error) {
         current = null;
         if (error.name === 'AbortError') continue;  // put back by hurry()
+        // A link that dropped comes back: the stage is fetched again, first.
         console.error('trastes: cannot load the stage ' + name + ': ' + error.message);
+        queue.unshift(name);
+        setTimeout(pump, 2000);
         return;
       }
     }

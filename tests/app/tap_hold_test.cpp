@@ -8,6 +8,7 @@
 #include "app/asset_stages.h"
 #include "app/staged_assets.h"
 #include "common/screen_names.h"
+#include "game/navigation.h"
 #include "tests/support/game_fixture.h"
 
 namespace trastes {
@@ -39,7 +40,7 @@ TEST_F(Held, ATapOnASongOnItsWayWaitsForItsStagesThenStartsIt) {
   ASSERT_TRUE(assets.arrived(kMenuStage, {}) == std::nullopt);
   EXPECT_TRUE(pass(tap_on_tile(f.game, 5)).touches.empty());
   ASSERT_EQ(hurried, (std::vector<std::vector<std::string>>{{kSceneStage, song_stage(5)}}));
-  EXPECT_EQ(hold.held_song(), 5);
+  EXPECT_EQ(hold.waiting_for(), (std::vector<std::string>{kSceneStage, song_stage(5)}));
   ASSERT_TRUE(assets.arrived(kSceneStage, {}) == std::nullopt);
   // Half of what it waits for is not enough; the game sees nothing meanwhile.
   for (int i = 0; i < 3; ++i) {
@@ -50,7 +51,7 @@ TEST_F(Held, ATapOnASongOnItsWayWaitsForItsStagesThenStartsIt) {
   ASSERT_TRUE(assets.arrived(song_stage(5), {}) == std::nullopt);
   const InputFrame released = pass({});
   EXPECT_EQ(released.touches.size(), 2u);
-  EXPECT_FALSE(hold.held_song());
+  EXPECT_TRUE(hold.waiting_for().empty());
   f.frame(released);
   EXPECT_EQ(f.game.runtime().screen(), kGameScreen.name);
   EXPECT_EQ(f.game.globals().Cancion, 5);
@@ -65,6 +66,25 @@ TEST_F(Held, ATapOnASongThatHasArrivedGoesStraightThrough) {
   EXPECT_TRUE(hurried.empty());
 }
 
+TEST_F(Held, TheArrowWaitsForTheSceneTheSecondMenuIsDrawnFrom) {
+  f.frames(2);
+  // The right arrow, where the first menu shows it.
+  Point arrow{};
+  for (const auto& o : f.game.runtime().objects()) {
+    if (dynamic_cast<const FlechaDerecha*>(o.get())) arrow = {o->x, o->y};
+  }
+  const auto at = *f.game.plane_to_display(arrow.x, arrow.y);
+  const InputFrame tap{{{0, TouchChange::Kind::kDown, at[0], at[1], TouchSpace::kDisplayPixels},
+                        {0, TouchChange::Kind::kUp, at[0], at[1], TouchSpace::kDisplayPixels}}};
+  EXPECT_TRUE(pass(tap).touches.empty());
+  EXPECT_EQ(hold.waiting_for(), (std::vector<std::string>{kSceneStage}));
+  ASSERT_TRUE(assets.arrived(kSceneStage, {}) == std::nullopt);
+  f.frame(pass({}));
+  EXPECT_EQ(f.game.runtime().screen(), kSecondMenu.name);
+  // With the scene there, a touch off the tiles goes straight through.
+  EXPECT_EQ(pass(tap).touches.size(), 2u);
+}
+
 TEST_F(Held, TheBackKeyDropsAHeldTap) {
   f.frames(2);
   EXPECT_TRUE(pass(tap_on_tile(f.game, 3)).touches.empty());
@@ -73,7 +93,7 @@ TEST_F(Held, TheBackKeyDropsAHeldTap) {
   const InputFrame passed = pass(back);
   EXPECT_TRUE(passed.back_key);
   EXPECT_TRUE(passed.touches.empty());
-  EXPECT_FALSE(hold.held_song());
+  EXPECT_TRUE(hold.waiting_for().empty());
   for (const std::string& stage : {std::string(kSceneStage), song_stage(3)}) {
     ASSERT_TRUE(assets.arrived(stage, {}) == std::nullopt);
   }
