@@ -11,6 +11,7 @@
 
 #include "app/options.h"
 #include "app/settings_source.h"
+#include "app/web_stages.h"
 #include "app/windowed_game.h"
 #include "platform/web/web_canvas.h"
 #include "platform/web/web_files.h"
@@ -35,6 +36,7 @@ struct WebHost {
   std::unique_ptr<WebFiles> files;
   std::unique_ptr<WindowedGame> game;
   std::unique_ptr<WebInput> input;
+  WebStages stages;  // the assets, as the page's loader delivers them
 };
 WebHost* page_host = nullptr;  // for the page's questions below
 
@@ -49,24 +51,36 @@ void start_game(WebHost& host) {
   const auto refuse = [](DisplaySize) -> std::variant<DisplaySize, std::string> {
     return "the page's size follows the browser window";
   };
+  const AssetsAtStart start = host.stages.start_assets();
   host.game = std::make_unique<WindowedGame>(
-      host.options, host.settings, host.run, first_loading(host.run.assets),
+      host.options, host.settings, host.run, first_loading(host.run.assets, start),
       WindowedGame::Host{*host.files, host.canvas.update_size(), host.canvas.density(),
                          OpenAlAudio::Refills::kPump, Session::Pacing::kOnRefresh, page_now_us,
-                         refuse, false});
+                         refuse, false},
+      start);
   set_page_audio_suspended(false);
   host.input = std::make_unique<WebInput>(host.canvas);
 }
 
 void animation_frame(void* arg) {
   WebHost& host = *static_cast<WebHost*>(arg);
+  // A damaged asset stops the game, as at start-up.
+  if (!host.stages.take_arrivals(host.game.get())) {
+    emscripten_cancel_main_loop();
+    tell_page_ended(2);
+    return;
+  }
   if (!host.game) {
-    if (!WebFiles::mounted() || !start_tapped()) return;
+    if (!WebFiles::mounted() || !start_tapped() || !host.stages.ready_to_start(host.options.song))
+      return;
     start_game(host);
   }
-  const FrameResult r =
-      host.game->tick({host.input->take(), host.canvas.update_size(), page_hidden(), false});
-  if (r.ran) note_page_frame(static_cast<double>(r.work_us) / 1000.0, r.song_playing);
+  const FrameResult r = host.game->tick({host.stages.pass(host.input->take(), host.game->game()),
+                                         host.canvas.update_size(), page_hidden(), false});
+  if (r.ran) {
+    note_page_frame(static_cast<double>(r.work_us) / 1000.0, r.song_playing);
+    host.stages.first_frame_shown();
+  }
   if (!r.ended) return;
   emscripten_cancel_main_loop();
   std::cout.flush();
@@ -86,9 +100,14 @@ int start(const std::vector<std::string>& args) {
     return 2;
   }
   const Options& options = std::get<Options>(parsed);
-  auto run = run_files(options, find_assets(options.assets, "/"));
+  // The first menu's assets are there before main() runs; the rest arrive while the game runs.
+  auto stages = std::make_unique<WebStages>();
+  if (!stages->take_arrivals(nullptr)) return 2;
+  auto run = run_files(options, std::filesystem::path(WebStages::kFolder));
   if (!run) return 2;
+  if (options.song) stages->hurry_song(options.song);
   page_host = new WebHost;
+  page_host->stages = std::move(*stages);
   page_host->options = options;
   page_host->settings = std::get<Settings>(settings);
   page_host->run = std::move(*run);

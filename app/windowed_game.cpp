@@ -50,17 +50,21 @@ std::optional<RunFiles> run_files(const Options& options,
   return run;
 }
 
-GlesRenderer::Loading first_loading(const std::filesystem::path& assets) {
-  return GlesRenderer::Loading(assets, first_menu_images());
+GlesRenderer::Loading first_loading(const std::filesystem::path& assets,
+                                    const AssetsAtStart& start) {
+  return GlesRenderer::Loading(assets, first_menu_images(),
+                               start.scene_textures ? GlesRenderer::SceneTextures::kAtStart
+                                                    : GlesRenderer::SceneTextures::kLater);
 }
 
 WindowedGame::WindowedGame(const Options& options, const Settings& settings, RunFiles run,
-                           GlesRenderer::Loading loading, Host host)
+                           GlesRenderer::Loading loading, Host host, AssetsAtStart start)
     : host_(std::move(host)),
+      sounds_dir_(run.assets / "sounds"),
       display_(host_.display),
       renderer_(std::move(loading)),
       // The tracks are as the start-up check found them: playable, and as long as their songs.
-      audio_(OpenAlAudio::sound_files(run.assets / "sounds", game_sounds()),
+      audio_(OpenAlAudio::sound_files(sounds_dir_, start.sounds.value_or(game_sounds())),
              OpenAlAudio::Output::kDevice, 2, host_.refills),
       ads_(host_.density),
       events_(events_for(options)),

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -34,9 +35,18 @@ struct RunFiles {
 std::optional<RunFiles> run_files(const Options& options,
                                   std::variant<std::filesystem::path, AssetProblem> found);
 
+/// The assets a windowed game has at its start. A page that loads them in stages starts with
+/// only some: the rest comes in through WindowedGame::sounds_arrived() and
+/// WindowedGame::scene_textures_arrived().
+struct AssetsAtStart {
+  std::optional<std::vector<int>> sounds;  ///< the sounds whose files are there; none: all
+  bool scene_textures = true;              ///< whether the scene's textures are
+};
+
 /// What the windowed game's renderer reads of `assets` before its first frame, from the moment
-/// it is made.
-GlesRenderer::Loading first_loading(const std::filesystem::path& assets);
+/// it is made: the first menu's images, and the scene's textures unless `start` is without them.
+GlesRenderer::Loading first_loading(const std::filesystem::path& assets,
+                                    const AssetsAtStart& start = {});
 
 /// The game on a real display, as the desktop and the browser both run it: its renderer, its
 /// sound, the house ads over it and the session that runs it, with the script, if any, as its
@@ -57,11 +67,11 @@ class WindowedGame final : private ScriptHost {
     /// is all made ready before the first frame.
     bool tells_shown = true;
   };
-  /// `loading`: what the renderer needs of run.assets before the first frame (see
-  /// first_loading), begun as soon as the folder is known, so that it is read while the window
+  /// `loading`: what the renderer needs of run.assets before the first frame (first_loading(),
+  /// of `start`), begun as soon as the folder is known, so that it is read while the window
   /// opens.
   WindowedGame(const Options& options, const Settings& settings, RunFiles run,
-               GlesRenderer::Loading loading, Host host);
+               GlesRenderer::Loading loading, Host host, AssetsAtStart start = {});
 
   /// Runs the session at the host's present time; what it drew, with the ads or the pause
   /// screen over it, is ready to be shown.
@@ -69,6 +79,14 @@ class WindowedGame final : private ScriptHost {
   /// The host showed the last tick's picture: on the game screen, how long its frame took sets
   /// the resolution the next frames are drawn at.
   void shown();
+
+  /// The files of `sounds` have arrived: the game may play them from now on.
+  void sounds_arrived(std::span<const int> sounds) {
+    audio_.add_sounds(OpenAlAudio::sound_files(sounds_dir_, sounds));
+  }
+  /// The files of the scene's textures have arrived: they load now, before the game screen
+  /// draws them.
+  void scene_textures_arrived() { renderer_.load_scene_textures(); }
 
   Game& game() { return game_; }
   const DisplaySize& display() const { return display_; }
@@ -84,6 +102,7 @@ class WindowedGame final : private ScriptHost {
   std::optional<std::string> resize_display(DisplaySize size) override;
 
   Host host_;
+  std::filesystem::path sounds_dir_;
   DisplaySize display_;
   GlesRenderer renderer_;
   OpenAlAudio audio_;

@@ -5,6 +5,7 @@
 
 #include "ads/ad_objects.h"
 #include "common/screen_names.h"
+#include "engine/geometry.h"
 #include "game/atras.h"
 #include "game/lane_targets.h"
 #include "game/navigation.h"
@@ -150,6 +151,16 @@ std::optional<Point> Game::song_tile(int song) const {
   for (const auto& o : runtime_.objects()) {
     const auto* tile = dynamic_cast<const SongTile*>(o.get());
     if (tile && !tile->removed() && tile->song == song) return Point{tile->x, tile->y};
+  }
+  return std::nullopt;
+}
+
+std::optional<int> Game::song_tile_at(Point p) const {
+  for (const auto& o : runtime_.objects()) {
+    const auto* tile = dynamic_cast<const SongTile*>(o.get());
+    if (tile && !tile->removed() && tile->footprint && contains(world_box(*tile), p)) {
+      return tile->song;
+    }
   }
   return std::nullopt;
 }

@@ -62,6 +62,10 @@ class Game {
   /// The centre of the tile of `song`, where it stands on the current screen.
   std::optional<Point> song_tile(int song) const;
 
+  /// The song whose tile a press at plane point `p` would select: the tile of the current
+  /// screen whose footprint holds `p`; nothing where no tile is.
+  std::optional<int> song_tile_at(Point p) const;
+
   /// True while the game screen runs: a song is playing.
   bool in_song() const;
   /// The sound whose playback is the song's clock: the backing track while the game screen runs.

@@ -1,10 +1,13 @@
-// make_assets OUT_DIR [--font FILE]: writes the game's default assets into OUT_DIR:
+// make_assets OUT_DIR [--font FILE] [--phone-sounds DIR]: writes the game's default assets into
+// OUT_DIR:
 //   sounds/N.ogg    N = 0..19, the backing and guitar tracks of the ten songs
 //   textures/N.png  N = 0..10 and 14, the surfaces of the game scene
 //   images/N.png    N = 1..17, the song tiles, the buttons, and the menus' and results' backgrounds
 //   textures/N.mipmaps.png, images/N.mipmaps.png  the mipmap levels of each, so that the game
 //                   uploads them instead of having the GL make them at start-up
 //   fonts/font0.ttf a copy of FILE (by default the font the build was configured with)
+// and, with --phone-sounds, the tracks again into DIR/N.ogg at the phone's quality, for the
+// browser's copy of the assets (tools/make_phone_assets).
 // Exits 0 when every file was written, 1 (with one line per failure) otherwise, 2 on bad usage.
 #include <algorithm>
 #include <atomic>
@@ -39,6 +42,10 @@ namespace fs = std::filesystem;
 
 constexpr int kSoundCount = 20;
 constexpr float kTrackQuality = 0.4f;
+// The phone's tracks: the lowest quality at which they still keep every pluck on its note, their
+// kicks on the beat, their peaks and their loudness (tests/content runs on them too), so that a
+// mobile link brings each song sooner.
+constexpr float kPhoneTrackQuality = 0.05f;
 
 struct Task {
   std::string name;  // the file it writes, for messages
@@ -48,7 +55,8 @@ struct Task {
 
 // One task per song, writing both its tracks: they are mastered together. The sound
 // numbers come from the song table.
-void add_sound_tasks(const fs::path& sounds, std::vector<Task>& tasks) {
+void add_sound_tasks(const fs::path& sounds, const fs::path& phone_sounds,
+                     std::vector<Task>& tasks) {
   std::vector<bool> seen(kSoundCount, false);
   for (int song = 1; song <= kSongCount; ++song) {
     const SongInfo info = song_info(song).value();
@@ -63,12 +71,16 @@ void add_sound_tasks(const fs::path& sounds, std::vector<Task>& tasks) {
     const fs::path backing = sounds / (std::to_string(info.backing_sound) + ".ogg");
     const fs::path guitar = sounds / (std::to_string(info.guitar_sound) + ".ogg");
     tasks.push_back({backing.string() + " and " + guitar.string(), 2.0 * length_s,
-                     [song, info, backing, guitar] {
+                     [song, info, backing, guitar, phone_sounds] {
                        const SongTracks tracks = render_song_tracks(song);
-                       write_ogg_vorbis(backing, tracks.backing, kTrackRateHz, kTrackQuality,
-                                        info.backing_sound + 1);
-                       write_ogg_vorbis(guitar, tracks.guitar, kTrackRateHz, kTrackQuality,
-                                        info.guitar_sound + 1);
+                       const auto write = [&](const fs::path& folder, float quality) {
+                         write_ogg_vorbis(folder / backing.filename(), tracks.backing, kTrackRateHz,
+                                          quality, info.backing_sound + 1);
+                         write_ogg_vorbis(folder / guitar.filename(), tracks.guitar, kTrackRateHz,
+                                          quality, info.guitar_sound + 1);
+                       };
+                       write(backing.parent_path(), kTrackQuality);
+                       if (!phone_sounds.empty()) write(phone_sounds, kPhoneTrackQuality);
                      }});
   }
   if (std::find(seen.begin(), seen.end(), false) != seen.end()) {
@@ -127,12 +139,14 @@ std::vector<std::string> run_all(std::vector<Task>& tasks) {
 }
 
 int run(int argc, char** argv) {
-  fs::path out_dir;
+  fs::path out_dir, phone_sounds;
   fs::path font = TRASTES_DEFAULT_FONT_FILE;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--font" && i + 1 < argc) {
       font = argv[++i];
+    } else if (arg == "--phone-sounds" && i + 1 < argc) {
+      phone_sounds = argv[++i];
     } else if (out_dir.empty() && !arg.empty() && arg[0] != '-') {
       out_dir = arg;
     } else {
@@ -141,7 +155,7 @@ int run(int argc, char** argv) {
     }
   }
   if (out_dir.empty()) {
-    std::fprintf(stderr, "usage: make_assets OUT_DIR [--font FILE]\n");
+    std::fprintf(stderr, "usage: make_assets OUT_DIR [--font FILE] [--phone-sounds DIR]\n");
     return 2;
   }
 
@@ -151,7 +165,8 @@ int run(int argc, char** argv) {
   std::vector<Task> tasks;
   try {
     for (const fs::path& dir : {sounds, textures, images, fonts}) fs::create_directories(dir);
-    add_sound_tasks(sounds, tasks);
+    if (!phone_sounds.empty()) fs::create_directories(phone_sounds);
+    add_sound_tasks(sounds, phone_sounds, tasks);
     add_texture_tasks(textures, tasks);
     add_image_tasks(images, tasks);
     const fs::path font_out = fonts / "font0.ttf";

@@ -20,7 +20,7 @@ tools/install_web_deps.sh
 # The native side: make_assets writes the assets into build/dev/app/assets; the headless game
 # is what the browser tests compare with.
 [[ -f build/dev/CMakeCache.txt ]] || cmake --preset dev >/dev/null
-cmake --build --preset dev --target trastes_assets trastes -j 2
+cmake --build --preset dev --target trastes_assets trastes_phone_assets trastes -j 2
 
 [[ -f build/web/CMakeCache.txt ]] || cmake --preset web >/dev/null
 NODE_PATH=/usr/share/nodejs cmake --build --preset web -j 2

@@ -59,7 +59,7 @@
     },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
-    preRun: [],
+    preRun: [trastesAssets.beforeMain],  // the first stage of the assets (web/loader.js)
   };
 
   // A script is a file served beside the page; it is fetched before the game starts.

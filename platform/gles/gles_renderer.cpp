@@ -37,7 +37,11 @@ glm::vec3 to_vec3(Vec3 v) {
 
 glm::vec3 to_vec3(Rgb c) { return glm::vec3(c.r, c.g, c.b) / 255.0f; }
 
+// Image N is N.png, or N.jpg where a phone's copy of the assets has it in JPEG (which stb_image
+// reads as well).
 std::filesystem::path numbered(const std::filesystem::path& folder, int number) {
+  std::filesystem::path jpeg = folder / (std::to_string(number) + ".jpg");
+  if (std::filesystem::exists(jpeg)) return jpeg;
   return folder / (std::to_string(number) + ".png");
 }
 
@@ -119,9 +123,13 @@ float best_anisotropy() {
 
 }  // namespace
 
-GlesRenderer::Loading::Loading(std::filesystem::path assets_dir, std::span<const int> images)
+GlesRenderer::Loading::Loading(std::filesystem::path assets_dir, std::span<const int> images,
+                               SceneTextures textures)
     : assets_(std::move(assets_dir)),
-      textures_(decode_side_by_side(assets_ / "textures", scene_textures(assets_ / "textures"))),
+      textures_(
+          textures == SceneTextures::kAtStart
+              ? decode_side_by_side(assets_ / "textures", scene_textures(assets_ / "textures"))
+              : Decoding{}),
       images_(decode_side_by_side(assets_ / "images", images)),
       font_(std::async(kSideBySide, [file = font_file(assets_, kDefaultFont)] {
         return font_image(GlyphAtlas(file));
@@ -130,13 +138,16 @@ GlesRenderer::Loading::Loading(std::filesystem::path assets_dir, std::span<const
 ImagesBeingDecoded GlesRenderer::Loading::images() const {
   ImagesBeingDecoded decoding;
   for (const auto& [folder, numbers] : {std::pair{"textures", &textures_}, {"images", &images_}}) {
-    for (const auto& [n, image] : *numbers) decoding.emplace(numbered(folder, n), image);
+    for (const auto& [n, image] : *numbers) {
+      decoding.emplace(numbered(assets_ / folder, n).lexically_relative(assets_), image);
+    }
   }
   return decoding;
 }
 
-GlesRenderer::GlesRenderer(std::filesystem::path assets_dir, std::span<const int> images)
-    : GlesRenderer(Loading(std::move(assets_dir), images)) {}
+GlesRenderer::GlesRenderer(std::filesystem::path assets_dir, std::span<const int> images,
+                           SceneTextures textures)
+    : GlesRenderer(Loading(std::move(assets_dir), images, textures)) {}
 
 // The files are uploaded here, on the GL context's thread, as their decoding ends.
 GlesRenderer::GlesRenderer(Loading loading)
@@ -174,6 +185,12 @@ void GlesRenderer::finish_loading() {
     bound_texture_ = texture.id();
   }
   decoding_textures_.clear();
+}
+
+void GlesRenderer::load_scene_textures() {
+  decoding_textures_ =
+      decode_side_by_side(assets_ / "textures", scene_textures(assets_ / "textures"));
+  finish_loading();
 }
 
 void GlesRenderer::set_display_size(DisplaySize size) {

@@ -34,12 +34,17 @@ namespace trastes {
 /// numbers are ignored). Text and 2D drawing are never lit.
 class GlesRenderer final : public Renderer {
  public:
-  /// Loads textures/N.png (those of kRequiredTextures, and whichever others are there),
-  /// fonts/font0.ttf and images/N.png for each N of `images` (those the first frame draws, which
-  /// then need not wait for their files) from `assets_dir`, each file with its mipmap levels
-  /// where they lie beside it; throws std::runtime_error naming the first file that is missing
-  /// or unreadable. Other images load when they are first drawn.
-  explicit GlesRenderer(std::filesystem::path assets_dir, std::span<const int> images = {});
+  /// Whether the scene's textures load as the renderer starts, or later, when their files have
+  /// arrived (a page that loads its assets in stages: load_scene_textures()).
+  enum class SceneTextures { kAtStart, kLater };
+
+  /// Loads textures/N.png (those of kRequiredTextures, and whichever others are there) unless
+  /// `textures` puts them off, fonts/font0.ttf and images/N.png for each N of `images` (those the
+  /// first frame draws, which then need not wait for their files) from `assets_dir`, each file
+  /// with its mipmap levels where they lie beside it; throws std::runtime_error naming the first
+  /// file that is missing or unreadable. Other images load when they are first drawn.
+  explicit GlesRenderer(std::filesystem::path assets_dir, std::span<const int> images = {},
+                        SceneTextures textures = SceneTextures::kAtStart);
   /// Those files as `loading` has read and decoded them.
   class Loading;
   explicit GlesRenderer(Loading loading);
@@ -47,6 +52,8 @@ class GlesRenderer final : public Renderer {
   /// time the renderer is made, they go up here, or at the first draw that needs one. A host
   /// calls it once the first frame shows, in time its frames leave free.
   void finish_loading();
+  /// Loads the scene's textures put off at the start; throws as the constructor does.
+  void load_scene_textures();
   ~GlesRenderer() override;
   GlesRenderer(const GlesRenderer&) = delete;
   GlesRenderer& operator=(const GlesRenderer&) = delete;
@@ -240,7 +247,8 @@ class GlesRenderer final : public Renderer {
 /// made with it.
 class GlesRenderer::Loading {
  public:
-  Loading(std::filesystem::path assets_dir, std::span<const int> images);
+  Loading(std::filesystem::path assets_dir, std::span<const int> images,
+          SceneTextures textures = SceneTextures::kAtStart);
 
   /// The images it decodes, by their file relative to the assets folder, for whoever else wants
   /// them decoded.

@@ -79,6 +79,8 @@ void OpenAlAudio::open_locked() {
   if (refills_mode_ == Refills::kThread) refills_ = std::thread([this] { run_refills(); });
 }
 
+void OpenAlAudio::add_sounds(SoundFiles files) { files_.merge(std::move(files)); }
+
 OpenAlAudio::~OpenAlAudio() {
   {
     std::lock_guard lock(mutex_);

@@ -61,6 +61,10 @@ class OpenAlAudio final : public Audio {
   OpenAlAudio(const OpenAlAudio&) = delete;
   OpenAlAudio& operator=(const OpenAlAudio&) = delete;
 
+  /// Takes in `files`, checked as the constructor's: sounds whose files arrived after it (a page
+  /// that loads its tracks in stages).
+  void add_sounds(SoundFiles files);
+
   void play(int sound, int priority) override;
   /// Each play() starts its instance at full gain, so a new run starts with its guitar heard.
   void set_gain(int sound, double gain) override;

@@ -1,8 +1,8 @@
 # Settings of the browser build, included from the top-level CMakeLists.txt under EMSCRIPTEN.
 
-# The generated assets to package, from a native build's make_assets.
-set(TRASTES_WEB_ASSETS "${PROJECT_SOURCE_DIR}/build/dev/app/assets"
-    CACHE PATH "Folder of the generated assets packaged into the page (make_assets output)")
+# The phone's assets to package, from a native build's make_phone_assets.
+set(TRASTES_WEB_ASSETS "${PROJECT_SOURCE_DIR}/build/dev/app/phone_assets"
+    CACHE PATH "Folder of the phone's assets packaged for the page (make_phone_assets output)")
 
 # Header-only libraries come from Debian's packages through a folder of our own, so that no other
 # host header can shadow emscripten's. OpenAL's extension header is only declarations; the rest

@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import {wholeScreenOnAPhone} from './whole_screen.mjs';
+import { mobileLinkChecks } from './mobile_link.mjs';
 
 const baseUrl = process.env.TRASTES_URL;          // the served build/web, ending in '/'
 const webDir = process.env.TRASTES_WEB_DIR;       // build/web
@@ -221,9 +222,12 @@ try {
   const [player, work1] = await Promise.all([playerRun(browser), autoplayRun(browser, 1)]);
   const work7 = await autoplayRun(browser, 7);
   await wholeScreenOnAPhone(browser, GamePage, check, artefacts);
+  // Alone, so that no other page slows the one being timed.
+  const mobileLink = await mobileLinkChecks(browser, webDir, artefacts, check);
 
   const sizes = {};
-  for (const file of ['trastes.wasm', 'trastes.js', 'trastes.data', 'index.html', 'page.js', 'page.css']) {
+  const packages = fs.readdirSync(path.join(webDir, 'assets')).map((name) => path.join('assets', name));
+  for (const file of ['trastes.wasm', 'trastes.js', 'index.html', 'page.js', 'page.css', 'loader.js', ...packages]) {
     const bytes = fs.readFileSync(path.join(webDir, file));
     sizes[file] = {bytes: bytes.length, gzip: zlib.gzipSync(bytes, {level: 9}).length};
   }
@@ -233,6 +237,7 @@ try {
     download_gzip_total: Object.values(sizes).reduce((sum, s) => sum + s.gzip, 0),
     cold_load_ms: player.cold && {ready: player.cold.ready, tap: player.cold.tap, first_frame: player.cold.first},
     warm_load_ms: player.warm && {ready: player.warm.ready, tap: player.warm.tap, first_frame: player.warm.first},
+    mobile_link: mobileLink,
     game_frame_work_ms: {frames: work.length, median: percentile(work, 0.5), p90: percentile(work, 0.9), p99: percentile(work, 0.99), max: percentile(work, 1)},
   };
   fs.writeFileSync(path.join(artefacts, 'figures.json'), JSON.stringify(figures, null, 2));

@@ -1,0 +1,46 @@
+#include "app/web_stages.h"
+
+#include <iostream>
+
+#include "app/asset_stages.h"
+#include "platform/web/web_assets.h"
+#include "songs/song_table.h"
+
+namespace trastes {
+
+bool WebStages::take_arrivals(WindowedGame* game) {
+  for (const ArrivedStage& arrived : take_arrived_stages()) {
+    if (const auto problem = assets_.arrived(arrived.stage, arrived.files)) {
+      std::cerr << "trastes: " << problem->message << "\n";
+      return false;
+    }
+    if (arrived.stage == kSceneStage && game) game->scene_textures_arrived();
+    for (int song = 1; song <= kSongCount; ++song) {
+      if (arrived.stage != song_stage(song)) continue;
+      const std::vector<int> sounds{song_info(song)->backing_sound, song_info(song)->guitar_sound};
+      sounds_.insert(sounds_.end(), sounds.begin(), sounds.end());
+      if (game) game->sounds_arrived(sounds);
+    }
+  }
+  return true;
+}
+
+bool WebStages::ready_to_start(int song) const {
+  return assets_.has(kMenuStage) && (song == 0 || assets_.missing_for_song(song).empty());
+}
+
+void WebStages::hurry_song(int song) { hurry_stages(assets_.missing_for_song(song)); }
+
+AssetsAtStart WebStages::start_assets() const { return {sounds_, assets_.has(kSceneStage)}; }
+
+InputFrame WebStages::pass(InputFrame input, const Game& game) {
+  return hold_.pass(std::move(input), game, assets_, hurry_stages);
+}
+
+void WebStages::first_frame_shown() {
+  if (rest_asked_) return;
+  rest_asked_ = true;
+  load_remaining_stages();
+}
+
+}  // namespace trastes
