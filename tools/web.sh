@@ -22,7 +22,8 @@ tools/install_web_deps.sh
 [[ -f build/dev/CMakeCache.txt ]] || cmake --preset dev >/dev/null
 cmake --build --preset dev --target trastes_assets trastes_phone_assets trastes -j 2
 
-[[ -f build/web/CMakeCache.txt ]] || cmake --preset web >/dev/null
+# Configured every time, so that a build folder made before a change of the preset takes it up.
+cmake --preset web >/dev/null
 NODE_PATH=/usr/share/nodejs cmake --build --preset web -j 2
 
 if ((serve)); then
