@@ -5,6 +5,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import { phoneChecks } from './phone_checks.mjs';
 
 const baseUrl = process.env.TRASTES_URL;          // the served build/web, ending in '/'
 const webDir = process.env.TRASTES_WEB_DIR;       // build/web
@@ -32,16 +33,17 @@ if (process.getuid && process.getuid() === 0) launchArgs.push('--no-sandbox');
 
 // One page of the game, with the JSON lines it writes to the console.
 class GamePage {
-  static async open(browser, query, viewport) {
+  static async open(browser, query, viewport, url = baseUrl) {
     const context = await browser.newContext({
       viewport: viewport.size, deviceScaleFactor: viewport.dpr, hasTouch: true, isMobile: true});
     const page = await context.newPage();
-    const game = new GamePage(context, page);
+    const game = new GamePage(context, page, url);
     await game.load(query);
     return game;
   }
-  constructor(context, page) {
+  constructor(context, page, url) {
     this.context = context;
+    this.url = url;
     this.page = page;
     this.events = [];
     this.errors = [];
@@ -57,7 +59,7 @@ class GamePage {
   }
   async load(query) {
     this.events = [];
-    await this.page.goto(baseUrl + 'index.html' + query);
+    await this.page.goto(this.url + 'index.html' + query);
     this.cdp = await this.context.newCDPSession(this.page);
   }
   // Waits for the start overlay, then taps it like a finger.
@@ -218,7 +220,8 @@ try {
   // software GPU, and a page that waits behind the others long enough for a note to pass its
   // target would miss it, as a player would on a stalled phone.
   const [player, work1] = await Promise.all([playerRun(browser), autoplayRun(browser, 1)]);
-  const work7 = await autoplayRun(browser, 7);
+  const [work7] = await Promise.all([
+    autoplayRun(browser, 7), phoneChecks(browser, {GamePage, check, hitsOf, nativeHits, artefacts, webDir})]);
 
   const sizes = {};
   for (const file of ['trastes.wasm', 'trastes.js', 'trastes.data', 'index.html', 'page.js', 'page.css']) {
