@@ -1,5 +1,7 @@
 // The browser checks of the game as a phone runs it: a phone's viewport with touch, the page
-// played again with no network. Called from run_tests.mjs with its helpers.
+// played again with no network. Called from run_tests.mjs with its helpers; the phone's full
+// viewport is heavy on the software GPU, so backAndEnd runs alone, and offlineRun, on a smaller
+// one, beside one other page.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -32,9 +34,47 @@ async function serveFolder(folder) {
   };
 }
 
+// Where the pause's parts stand, in CSS pixels of a viewport (as the game lays them out: the
+// corner button 44 points square, 12 from the right edge and below the 50-point banner band; the
+// buttons on the column the plane fits).
+function pauseLayout(viewport) {
+  const {width, height} = viewport.size;
+  const unit = Math.min(width, height * 540 / 972) / 540;
+  return {
+    button: {x: width - 12 - 22, y: 50 + 12 + 22},
+    playOn: {x: width / 2, y: height * 0.48 + 42 * unit},
+  };
+}
+
+// A stand-in for the Screen Wake Lock (headless chromium has no screen to keep on): it counts
+// the locks the page holds.
+function wakeLockDouble() {
+  const record = window.trastesWakeLockDouble = {requests: 0, held: 0, real: 'wakeLock' in navigator};
+  class Sentinel extends EventTarget {
+    constructor() { super(); this.released = false; ++record.held; }
+    async release() {
+      if (this.released) return;
+      this.released = true;
+      --record.held;
+      this.dispatchEvent(new Event('release'));
+    }
+  }
+  Object.defineProperty(Navigator.prototype, 'wakeLock', {configurable: true, get: () => ({
+    request: async () => { ++record.requests; return new Sentinel(); }})});
+}
+
+async function tapAt(game, point) {
+  await game.touch([point]);
+  await game.page.waitForTimeout(60);
+  await game.lift();
+}
+const framesRun = (game) => game.page.evaluate(() => Module.trastesFrames.work.length);
+const wakeLocks = (game) => game.page.evaluate(() => ({...window.trastesWakeLockDouble}));
+
 // After one visit with the network, the game starts and plays song 3 through to its results with
-// none, hitting what the headless game hits.
-async function offlineRun(browser, t) {
+// none, hitting what the headless game hits, with a pause from its corner button on the way; the
+// screen is kept awake while the song plays and let go on the results.
+export async function offlineRun(browser, t) {
   const query = '?song=3&script=scripts/autoplay.txt';
   const server = await serveFolder(t.webDir);
   const game = await t.GamePage.open(browser, query, light, server.url);
@@ -48,9 +88,26 @@ async function offlineRun(browser, t) {
   const offline = await new Promise((resolve) => {
     http.get(server.url, () => resolve(false)).on('error', () => resolve(true));
   });
+  await game.context.addInitScript(wakeLockDouble);
   await game.load(query);
   await game.start();
+
+  const song = await game.waitEvent(game.screen('room3'), 30000);
+  await game.page.waitForTimeout(15000);
+  const awakeInSong = (await wakeLocks(game)).held === 1;
+  const layout = pauseLayout(light);
+  await tapAt(game, layout.button);
+  await game.page.waitForTimeout(300);
+  const before = await framesRun(game);
+  await game.page.waitForTimeout(1000);
+  const still = (await framesRun(game)) === before;
+  await tapAt(game, layout.playOn);
+  await game.page.waitForTimeout(500);
+  const playsOn = (await framesRun(game)) > before;
+
   const end = await game.waitEvent((e) => e.event === 'end', 240000);
+  await game.page.waitForTimeout(500);
+  const onResults = await wakeLocks(game);
   const state = game.events.find((e) => e.event === 'state');
   const web = {hits: t.hitsOf(game.events).length, count: state ? state.ContadorAciertos : -1};
   const headless = t.nativeHits(3);
@@ -59,10 +116,66 @@ async function offlineRun(browser, t) {
           web.count === headless.count,
           `worker in control ${kept}, offline ${offline}, browser ${JSON.stringify(web)}, ` +
           `headless ${JSON.stringify(headless)}`);
+  t.check('the corner button pauses a song: no frame runs for a second, then it plays on in time',
+          !!song && still && playsOn && web.hits === headless.hits,
+          `frames still while paused ${still}, frames again after "Continuar" ${playsOn}, ` +
+          `hits ${web.hits} of headless ${headless.hits}`);
+  t.check('the screen is kept awake while the song plays and let go on the results',
+          awakeInSong && onResults.held === 0 && onResults.requests >= 1,
+          `held in the song ${awakeInSong}, on the results ${JSON.stringify(onResults)}`);
   t.check('the offline page logs no errors', game.errors.length === 0, game.errors.slice(0, 3).join(' | '));
   await game.context.close();
 }
 
-export async function phoneChecks(browser, t) {
-  await offlineRun(browser, t);
+// On a phone: the browser's back during a song is the game's back key and the page stays; the
+// pause screen and the end screen, shot; the close button ends the game on the end screen, whose
+// button starts it again.
+export async function backAndEnd(browser, t) {
+  const game = await t.GamePage.open(browser, '?song=1&script=scripts/phone.txt', phone);
+  await game.start();
+  const song = await game.waitEvent(game.screen('room3'), 30000);
+  await game.page.waitForTimeout(3000);
+  await game.shot('phone_song.png');
+  await tapAt(game, pauseLayout(phone).button);
+  await game.page.waitForTimeout(500);
+  await game.shot('phone_pause.png');
+  await tapAt(game, pauseLayout(phone).playOn);
+  await game.page.waitForTimeout(1000);
+
+  const url = game.page.url();
+  await game.page.evaluate(() => { window.trastesSamePage = true; });
+  await game.page.evaluate(() => history.back());
+  const menu = await game.waitEvent(game.screen('room1'), 10000);
+  await game.page.waitForTimeout(500);
+  const stayed = game.page.url() === url &&
+    await game.page.evaluate(() => window.trastesSamePage === true).catch(() => false);
+  t.check('the browser\'s back during a song goes to the first menu and the page stays',
+          !!song && !!menu && stayed, `room3 ${!!song}, room1 ${!!menu}, same page ${stayed}`);
+
+  // The close button, at its place on the first menu.
+  const close = await game.planeToCss(440, 40);
+  await tapAt(game, close);
+  const end = await game.waitEvent((e) => e.event === 'end', 10000);
+  const endShown = await game.page.waitForSelector('#ended:not(.hidden)', {timeout: 5000})
+    .then(() => true, () => false);
+  await game.page.waitForTimeout(300);
+  await game.shot('phone_end.png');
+  const screens = game.events.filter((e) => e.event === 'screen').length;
+  await game.page.tap('#again');
+  const again = await game.page.waitForFunction(
+    () => document.getElementById('ended').classList.contains('hidden'), null, {timeout: 5000})
+    .then(() => true, () => false);
+  const started = await (async () => {
+    for (let i = 0; i < 100; ++i) {
+      if (game.events.filter((e) => e.event === 'screen').length > screens) return true;
+      await game.page.waitForTimeout(100);
+    }
+    return false;
+  })();
+  t.check('the close button shows the end screen, whose button starts the game again',
+          !!end && end.reason === 'game_ended' && endShown && again && started,
+          `end ${end && end.reason}, end screen ${endShown}, hidden again ${again}, a new screen ${started}`);
+  t.check('the phone page logs no errors', game.errors.length === 0, game.errors.slice(0, 3).join(' | '));
+  await game.context.close();
 }
+

@@ -5,7 +5,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { phoneChecks } from './phone_checks.mjs';
+import { backAndEnd, offlineRun } from './phone_checks.mjs';
 
 const baseUrl = process.env.TRASTES_URL;          // the served build/web, ending in '/'
 const webDir = process.env.TRASTES_WEB_DIR;       // build/web
@@ -220,8 +220,9 @@ try {
   // software GPU, and a page that waits behind the others long enough for a note to pass its
   // target would miss it, as a player would on a stalled phone.
   const [player, work1] = await Promise.all([playerRun(browser), autoplayRun(browser, 1)]);
-  const [work7] = await Promise.all([
-    autoplayRun(browser, 7), phoneChecks(browser, {GamePage, check, hitsOf, nativeHits, artefacts, webDir})]);
+  const helpers = {GamePage, check, hitsOf, nativeHits, artefacts, webDir};
+  await backAndEnd(browser, helpers);
+  const [work7] = await Promise.all([autoplayRun(browser, 7), offlineRun(browser, helpers)]);
 
   const sizes = {};
   for (const file of ['trastes.wasm', 'trastes.js', 'trastes.data', 'index.html', 'page.js', 'page.css']) {
