@@ -1,7 +1,7 @@
 // The browser checks of the game as a phone runs it: a phone's viewport with touch, the page
-// played again with no network. Called from run_tests.mjs with its helpers; the phone's full
-// viewport is heavy on the software GPU, so backAndEnd runs alone, and offlineRun, on a smaller
-// one, beside one other page.
+// played again with no network, a new build. Called from run_tests.mjs with its helpers; the
+// phone's full viewport is heavy on the software GPU, so backAndEnd runs alone, and offlineRun, on
+// a smaller one, beside one other page.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -17,7 +17,9 @@ const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css
 // A server of `folder` of its own, on another origin than the other checks' (a worker and a
 // cache of its own), that the check can take away: the browser's offline switch does not reach
 // a service worker's requests.
+// With `nextBuild` set, it serves the worker of another build (the same files, another version).
 async function serveFolder(folder) {
+  const served = {nextBuild: false};
   const server = http.createServer((request, response) => {
     const file = path.join(folder, decodeURIComponent(new URL(request.url, 'http://x').pathname));
     if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
@@ -25,13 +27,58 @@ async function serveFolder(folder) {
       return;
     }
     response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+    if (served.nextBuild && path.basename(file) === 'service_worker.js') {
+      response.end(fs.readFileSync(file, 'utf8').replace(/"version": "(\w+)"/, '"version": "$1next"'));
+      return;
+    }
     fs.createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return {
+  return Object.assign(served, {
     url: `http://127.0.0.1:${server.address().port}/`,
     close: () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }),
-  };
+  });
+}
+
+const cacheNames = (page) => page.evaluate(() => caches.keys());
+// Whether `predicate` (which may answer through a promise) holds on `page` within a minute.
+async function waitFor(page, predicate) {
+  for (const until = Date.now() + 60000; Date.now() < until;) {
+    if (await page.evaluate(predicate).catch(() => false)) return true;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  return false;
+}
+
+// A new build: its worker fills a cache of its own while a page of the old build is open, which
+// keeps the old one; once no such page is left, the new build takes over and the old cache goes.
+export async function newBuildRun(browser, t) {
+  const server = await serveFolder(t.webDir);
+  const context = await browser.newContext();
+  const first = await context.newPage();
+  await first.goto(server.url + 'index.html');
+  const kept = await waitFor(first, () => navigator.serviceWorker.controller !== null);
+  const before = await cacheNames(first);
+  server.nextBuild = true;
+  await first.reload();
+  const waiting = await waitFor(first, () => navigator.serviceWorker.getRegistration()
+    .then((r) => r && r.waiting !== null && r.waiting.state === 'installed'));
+  const meanwhile = await cacheNames(first);
+  await first.close();
+  const next = await context.newPage();
+  await next.goto(server.url + 'index.html');
+  const after = await waitFor(next, () => caches.keys().then((names) =>
+    names.length === 1 && names[0].endsWith('next')));
+  const files = await next.evaluate(() => caches.keys()
+    .then((names) => caches.open(names[0])).then((cache) => cache.keys()).then((keys) => keys.length));
+  const built = JSON.parse(/const offline = ([^;]*);/.exec(
+    fs.readFileSync(path.join(t.webDir, 'service_worker.js'), 'utf8'))[1]).files.length;
+  t.check('a new build fills its own cache beside the old one, then replaces it once the old page is gone',
+          kept && before.length === 1 && waiting && meanwhile.length === 2 && after && files >= built,
+          `first ${JSON.stringify(before)}, while the old page is open ${JSON.stringify(meanwhile)}, ` +
+          `replaced ${after}, ${files} files kept of ${built}`);
+  await context.close();
+  await server.close();
 }
 
 // Where the pause's parts stand, in CSS pixels of a viewport (as the game lays them out: the
@@ -141,6 +188,23 @@ export async function backAndEnd(browser, t) {
   await game.shot('phone_pause.png');
   await tapAt(game, pauseLayout(phone).playOn);
   await game.page.waitForTimeout(1000);
+
+  // The page hidden (as by another app over the browser) stands the game still, and it plays on
+  // when the page shows again.
+  const setHidden = (hidden) => game.page.evaluate((value) => {
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => value});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await game.page.waitForTimeout(300);
+  const hiddenAt = await framesRun(game);
+  await game.page.waitForTimeout(1000);
+  const stillHidden = (await framesRun(game)) === hiddenAt;
+  await setHidden(false);
+  await game.page.waitForTimeout(500);
+  const shownAgain = (await framesRun(game)) > hiddenAt;
+  t.check('a hidden page stands the game still, and it plays on when shown again',
+          stillHidden && shownAgain, `still while hidden ${stillHidden}, frames again ${shownAgain}`);
 
   const url = game.page.url();
   await game.page.evaluate(() => { window.trastesSamePage = true; });

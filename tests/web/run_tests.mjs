@@ -5,7 +5,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { backAndEnd, offlineRun } from './phone_checks.mjs';
+import { backAndEnd, newBuildRun, offlineRun } from './phone_checks.mjs';
 
 const baseUrl = process.env.TRASTES_URL;          // the served build/web, ending in '/'
 const webDir = process.env.TRASTES_WEB_DIR;       // build/web
@@ -222,6 +222,7 @@ try {
   const [player, work1] = await Promise.all([playerRun(browser), autoplayRun(browser, 1)]);
   const helpers = {GamePage, check, hitsOf, nativeHits, artefacts, webDir};
   await backAndEnd(browser, helpers);
+  await newBuildRun(browser, helpers);
   const [work7] = await Promise.all([autoplayRun(browser, 7), offlineRun(browser, helpers)]);
 
   const sizes = {};
