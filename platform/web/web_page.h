@@ -19,7 +19,7 @@ bool start_tapped();
 void tell_page_ended(int status, bool game_over);
 /// Whether the end screen's button asked for a new game since the last call.
 bool start_again_asked();
-/// The presses of the browser's back navigation since the last call: the page keeps a history
+/// Whether the browser's back navigation was used since the last call: the page keeps a history
 /// entry of its own, so that the back button of a phone is the game's back key.
 bool take_page_back_key();
 /// Tells the page whether a song is playing (it keeps the screen awake meanwhile).

@@ -59,6 +59,15 @@ export async function newBuildRun(browser, t) {
   await first.goto(server.url + 'index.html');
   const kept = await waitFor(first, () => navigator.serviceWorker.controller !== null);
   const before = await cacheNames(first);
+  // The browser's own judgement of the manifest, its icons and the worker.
+  const cdp = await context.newCDPSession(first);
+  const manifest = await cdp.send('Page.getAppManifest');
+  // The checks' browser profile is a private one, which no page can be installed from.
+  const installability = (await cdp.send('Page.getInstallabilityErrors')).installabilityErrors
+    .filter((e) => e.errorId !== 'in-incognito');
+  t.check('the page can be put on the home screen',
+          manifest.errors.length === 0 && installability.length === 0,
+          JSON.stringify({manifest: manifest.errors, installability}));
   server.nextBuild = true;
   await first.reload();
   const waiting = await waitFor(first, () => navigator.serviceWorker.getRegistration()
