@@ -190,6 +190,7 @@ export async function backAndEnd(browser, t) {
   const game = await t.GamePage.open(browser, '?song=1&script=scripts/phone.txt', phone);
   await game.start();
   const song = await game.waitEvent(game.screen('room3'), 30000);
+  const wholeScreen = await game.page.evaluate(() => document.fullscreenElement !== null);
   await game.page.waitForTimeout(3000);
   await game.shot('phone_song.png');
   await tapAt(game, pauseLayout(phone).button);
@@ -232,6 +233,7 @@ export async function backAndEnd(browser, t) {
   const endShown = await game.page.waitForSelector('#ended:not(.hidden)', {timeout: 5000})
     .then(() => true, () => false);
   await game.page.waitForTimeout(300);
+  const leftWholeScreen = await game.page.evaluate(() => document.fullscreenElement === null);
   await game.shot('phone_end.png');
   const screens = game.events.filter((e) => e.event === 'screen').length;
   await game.page.tap('#again');
@@ -248,6 +250,9 @@ export async function backAndEnd(browser, t) {
   t.check('the close button shows the end screen, whose button starts the game again',
           !!end && end.reason === 'game_ended' && endShown && again && started,
           `end ${end && end.reason}, end screen ${endShown}, hidden again ${again}, a new screen ${started}`);
+  t.check('the starting tap takes the whole screen, and the end screen gives it back',
+          wholeScreen && leftWholeScreen, `full screen in the song ${wholeScreen}, ` +
+          `left on the end screen ${leftWholeScreen}`);
   t.check('the phone page logs no errors', game.errors.length === 0, game.errors.slice(0, 3).join(' | '));
   await game.context.close();
 }
