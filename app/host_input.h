@@ -18,6 +18,7 @@ struct HostInput {
   bool away = false;  ///< the game is not in front (focus lost, minimised, a hidden page) or the
                       ///< player paused it: it stands still until this is false again
   bool quit = false;  ///< the player closed the game
+  bool pause_key = false;  ///< the player pressed the pause key (P): the game's own pause screen
 };
 
 /// What the session tells its host after a tick.

@@ -26,7 +26,8 @@ namespace {
 constexpr const char* kDataFolder = "/data";
 
 // What the page's animation frames run: waiting for the saved files and the player's first
-// tap (the sound may start only then), then the game.
+// tap (the sound may start only then), then the game; once the player has closed it, the page's
+// end screen, until its button asks for a new game.
 struct WebHost {
   Options options;
   Settings settings;
@@ -36,18 +37,24 @@ struct WebHost {
   std::unique_ptr<WebFiles> files;
   std::unique_ptr<WindowedGame> game;
   std::unique_ptr<WebInput> input;
-  WebStages stages;  // the assets, as the page's loader delivers them
+  WebStages stages;           // the assets, as the page's loader delivers them
+  bool song_playing = false;  // as the page was last told
+  bool over = false;          // the player closed the game: the page shows its end screen
 };
 WebHost* page_host = nullptr;  // for the page's questions below
 
 std::int64_t page_now_us() { return std::llround(page_now_ms() * 1000); }
 
 void start_game(WebHost& host) {
-  // Two tabs save into one IndexedDB: the greater best of each song survives.
-  host.files = std::make_unique<WebFiles>(
-      host.data, [](const std::string& name, std::string_view ours, std::string_view saved) {
-        return name == BestHitsStore::kFileName ? merge_best_hits(ours, saved) : std::string(ours);
-      });
+  // Two tabs save into one IndexedDB: the greater best of each song survives. The files outlive
+  // a game, as a save may still be under way when the player closes it.
+  if (!host.files) {
+    host.files = std::make_unique<WebFiles>(
+        host.data, [](const std::string& name, std::string_view ours, std::string_view saved) {
+          return name == BestHitsStore::kFileName ? merge_best_hits(ours, saved)
+                                                  : std::string(ours);
+        });
+  }
   const auto refuse = [](DisplaySize) -> std::variant<DisplaySize, std::string> {
     return "the page's size follows the browser window";
   };
@@ -56,7 +63,7 @@ void start_game(WebHost& host) {
       host.options, host.settings, host.run, first_loading(host.run.assets, start),
       WindowedGame::Host{*host.files, host.canvas.update_size(), host.canvas.density(),
                          OpenAlAudio::Refills::kPump, Session::Pacing::kOnRefresh, page_now_us,
-                         refuse, false},
+                         refuse, page_touch_screen(), false},
       start);
   set_page_audio_suspended(false);
   host.input = std::make_unique<WebInput>(host.canvas);
@@ -67,25 +74,43 @@ void animation_frame(void* arg) {
   // A damaged asset stops the game, as at start-up.
   if (!host.stages.take_arrivals(host.game.get())) {
     emscripten_cancel_main_loop();
-    tell_page_ended(2);
+    tell_page_ended(2, false);
     return;
   }
   if (!host.game) {
-    if (!WebFiles::mounted() || !start_tapped() || !host.stages.ready_to_start(host.options.song))
-      return;
+    if (!host.stages.ready_to_start(host.options.song)) return;
+    const bool asked = host.over ? start_again_asked() : WebFiles::mounted() && start_tapped();
+    if (!asked) return;
+    host.over = false;
     start_game(host);
   }
-  const FrameResult r = host.game->tick({host.stages.pass(host.input->take(), host.game->game()),
-                                         host.canvas.update_size(), page_hidden(), false});
+  InputFrame input = host.input->take();
+  input.back_key = take_page_back_key() || input.back_key;
+  const FrameResult r =
+      host.game->tick({.input = host.stages.pass(std::move(input), host.game->game()),
+                       .display = host.canvas.update_size(),
+                       .away = page_hidden(),
+                       .pause_key = host.input->take_pause_key()});
   if (r.ran) {
     note_page_frame(static_cast<double>(r.work_us) / 1000.0, r.song_playing);
     host.stages.first_frame_shown();
   }
+  if (r.song_playing != host.song_playing) {
+    host.song_playing = r.song_playing;
+    tell_page_song_playing(r.song_playing);
+  }
   if (!r.ended) return;
-  emscripten_cancel_main_loop();
   std::cout.flush();
   if (host.options.frame_stats) std::cerr << "trastes: " << host.game->stats().summary() << "\n";
-  tell_page_ended(*r.ended == RunEnd::kError ? 1 : 0);
+  host.over = *r.ended == RunEnd::kGameEnded || *r.ended == RunEnd::kQuit;
+  tell_page_ended(*r.ended == RunEnd::kError ? 1 : 0, host.over);
+  if (!host.over) {
+    emscripten_cancel_main_loop();
+    return;
+  }
+  // The page stays: its end screen shows, and its button starts a new game here.
+  host.input.reset();
+  host.game.reset();
 }
 
 int start(const std::vector<std::string>& args) {
@@ -141,6 +166,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE double trastes_tile_of_song(int song, int axis) 
 
 int main(int argc, char** argv) {
   const int status = trastes::start(std::vector<std::string>(argv + 1, argv + argc));
-  if (status != 0) trastes::tell_page_ended(status);
+  if (status != 0) trastes::tell_page_ended(status, false);
   return status;
 }

@@ -106,9 +106,10 @@ int run_windowed(const Options& options, const Settings& settings) {
       return "the window system kept the window at " + std::to_string(now.width_px) + " x " +
              std::to_string(now.height_px);
     };
-    WindowedGame game(options, settings, std::move(*run), std::move(*loading),
-                      {files, window.drawable_size(), window.density(),
-                       OpenAlAudio::Refills::kThread, Session::Pacing::kAtDue, now_us, resize});
+    WindowedGame game(
+        options, settings, std::move(*run), std::move(*loading),
+        {files, window.drawable_size(), window.density(), OpenAlAudio::Refills::kThread,
+         Session::Pacing::kAtDue, now_us, resize, SDL_GetNumTouchDevices() > 0});
     SdlInput input;
     for (;;) {
       HostInput seen;
@@ -116,6 +117,7 @@ int run_windowed(const Options& options, const Settings& settings) {
       while (SDL_PollEvent(&event)) seen.quit = input.handle(event, game.display()) || seen.quit;
       seen.input = input.take();
       seen.away = input.paused();
+      seen.pause_key = input.take_pause_key();
       seen.display = window.drawable_size();
       const FrameResult r = game.tick(std::move(seen));
       if (r.ran || r.paused) window.present();

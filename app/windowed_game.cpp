@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <string_view>
+#include <utility>
 
 #include "app/assets.h"
 #include "app/frame_output.h"
@@ -16,17 +18,32 @@ EventLog events_for(const Options& options) {
   return options.script ? EventLog(stream_sink(std::cout, "standard output")) : EventLog();
 }
 
-// The game standing still: the last frame dimmed, and how to go on.
-void draw_pause_screen(GlesRenderer& renderer, DisplaySize display) {
-  const double w = display.width_px, h = display.height_px;
-  renderer.overlay_rectangle(0, 0, w, h, kBlack, 0.6);
-  const double scale = 1.2 * w / 540;
-  renderer.overlay_text((w - renderer.overlay_text_width(scale, "PAUSA")) / 2, h * 0.4, scale,
-                        "PAUSA", kWhite);
-  const double small = 0.45 * w / 540;
-  const char* hint = "Toca para seguir";
-  renderer.overlay_text((w - renderer.overlay_text_width(small, hint)) / 2, h * 0.52, small, hint,
-                        kWhite);
+// Text of `scale` centred in `box`.
+void draw_centred_text(GlesRenderer& renderer, const DisplayBox& box, double scale,
+                       std::string_view text, Rgb colour) {
+  // The font's capitals stand about 50 units tall at scale 1 (a digit advances kDigitAdvance).
+  renderer.overlay_text(box.x + (box.width - renderer.overlay_text_width(scale, text)) / 2,
+                        box.y + (box.height - 50 * scale) / 2, scale, text, colour);
+}
+
+// The game standing still: the last frame dimmed, and the way on and the way out.
+void draw_pause_screen(GlesRenderer& renderer, DisplaySize display, const PauseScreen::Layout& l) {
+  renderer.overlay_rectangle(0, 0, display.width_px, display.height_px, kBlack, 0.6);
+  const double unit = l.play_on.width / 300;
+  draw_centred_text(renderer, l.title, 1.2 * unit, "PAUSA", kWhite);
+  for (const auto& [box, text] : {std::pair{l.play_on, "Continuar"}, std::pair{l.leave, "Salir"}}) {
+    renderer.overlay_rectangle(box.x, box.y, box.width, box.height, kWhite, 0.9);
+    draw_centred_text(renderer, box, 0.75 * unit, text, kBlack);
+  }
+}
+
+// The corner button that pauses a song on a touch screen: two bars on a dark square.
+void draw_pause_button(GlesRenderer& renderer, const DisplayBox& b) {
+  renderer.overlay_rectangle(b.x, b.y, b.width, b.height, kBlack, 0.45);
+  const double bar = b.width * 0.16;
+  for (const double x : {b.x + b.width * 0.3, b.x + b.width * 0.7 - bar}) {
+    renderer.overlay_rectangle(x, b.y + b.height * 0.25, bar, b.height * 0.5, kWhite, 0.9);
+  }
 }
 
 // The menus and the results: flat pictures and text, which more samples a pixel barely change
@@ -67,6 +84,7 @@ WindowedGame::WindowedGame(const Options& options, const Settings& settings, Run
       audio_(OpenAlAudio::sound_files(sounds_dir_, start.sounds.value_or(game_sounds())),
              OpenAlAudio::Output::kDevice, 2, host_.refills),
       ads_(host_.density),
+      pause_(host_.density),
       events_(events_for(options)),
       game_(Platform{renderer_, audio_, host_.files, ads_, display_}, settings, events_,
             options.seed),
@@ -90,14 +108,28 @@ WindowedGame::WindowedGame(const Options& options, const Settings& settings, Run
 
 FrameResult WindowedGame::tick(HostInput input) {
   if (input.display) renderer_.set_display_size(*input.display);
+  input.input = pause_.take(std::move(input.input), input.pause_key,
+                            input.display.value_or(display_), pause_button_shown());
+  input.away = input.away || pause_.paused();
   if (host_.refills == OpenAlAudio::Refills::kPump) audio_.pump();
   // Once the first frame shows, in the time the menu leaves free.
   if (first_shown_) finish_loading();
   // The rate the frame is paced at, before the frame can change the screen.
   frame_period_us_ = std::llround(1e6 / std::max(1, game_.runtime().frame_rate()));
   const FrameResult r = session_.tick(host_.now_us(), input);
-  if (r.ran) frame_in_song_ = r.song_playing;
-  if (r.paused) draw_overlay(true);
+  if (r.ran) {
+    frame_in_song_ = r.song_playing;
+    pause_drawn_ = false;
+  }
+  if (r.paused) {
+    // The dimming goes over the game's frame once: drawn again, it would darken it to black.
+    if (pause_drawn_) {
+      renderer_.show();
+    } else {
+      draw_overlay(true);
+    }
+    pause_drawn_ = true;
+  }
   return r;
 }
 
@@ -140,7 +172,12 @@ FrameStats WindowedGame::stats() const {
 void WindowedGame::draw_overlay(bool paused) {
   renderer_.begin_overlay();
   ads_.draw(renderer_, display_);
-  if (paused) draw_pause_screen(renderer_, display_);
+  const PauseScreen::Layout layout = PauseScreen::layout(display_, host_.density);
+  if (paused) {
+    draw_pause_screen(renderer_, display_, layout);
+  } else if (pause_button_shown()) {
+    draw_pause_button(renderer_, layout.pause_button);
+  }
   renderer_.show();
 }
 

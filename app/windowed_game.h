@@ -13,6 +13,7 @@
 #include "app/assets.h"
 #include "app/frame_stats.h"
 #include "app/options.h"
+#include "app/pause_screen.h"
 #include "app/resolution_governor.h"
 #include "app/session.h"
 #include "engine/event_log.h"
@@ -62,6 +63,8 @@ class WindowedGame final : private ScriptHost {
     std::function<std::int64_t()> now_us;  ///< the host's monotonic clock
     /// Makes the display `size`: the size it has now, or the reason where it cannot.
     std::function<std::variant<DisplaySize, std::string>(DisplaySize)> resize;
+    /// The display is a touch screen: a song shows the button that pauses it.
+    bool touch_screen = false;
     /// The host says when its frames are shown (shown()): what the first frame does not need
     /// (the scene's textures, the sound output) then waits until that frame shows. Otherwise it
     /// is all made ready before the first frame.
@@ -95,8 +98,10 @@ class WindowedGame final : private ScriptHost {
   FrameStats stats() const;
 
  private:
-  /// Draws the ads, and the pause screen while paused, over the game's last frame.
+  /// Draws the ads, and the pause screen while paused (else the pause button), over the game's
+  /// last frame.
   void draw_overlay(bool paused);
+  bool pause_button_shown() { return host_.touch_screen && game_.in_song(); }
   std::string draws_json() override { return "[]"; }
   bool screenshot(const std::string& file) override;
   std::optional<std::string> resize_display(DisplaySize size) override;
@@ -107,12 +112,14 @@ class WindowedGame final : private ScriptHost {
   GlesRenderer renderer_;
   OpenAlAudio audio_;
   HouseAds ads_;
+  PauseScreen pause_;
   EventLog events_;
   Game game_;
   Session session_;
   ResolutionGovernor governor_;
   std::int64_t frame_period_us_ = 0;  // of the screen whose frame ran at the last tick
   bool frame_in_song_ = false;        // that frame was of the game screen
+  bool pause_drawn_ = false;          // the pause screen is over the last frame
   bool first_shown_ = false;          // a frame has been shown
   // Makes ready what the first frame did not need.
   void finish_loading();

@@ -39,12 +39,6 @@ bool SdlInput::handle(const SDL_Event& e, DisplaySize display) {
   const auto finger_px = [&](float fx, float fy) {
     return std::array<double, 2>{double(fx) * display.width_px, double(fy) * display.height_px};
   };
-  // While the player's pause holds, a key or a tap resumes; nothing reaches the game.
-  if (held_ &&
-      (e.type == SDL_KEYDOWN || e.type == SDL_FINGERDOWN || e.type == SDL_MOUSEBUTTONDOWN)) {
-    if (e.type != SDL_KEYDOWN || !e.key.repeat) held_ = false;
-    return false;
-  }
   switch (e.type) {
     case SDL_QUIT:
       return true;
@@ -113,8 +107,8 @@ bool SdlInput::handle(const SDL_Event& e, DisplaySize display) {
       break;
     case SDL_KEYDOWN: {
       const SDL_Keycode key = e.key.keysym.sym;
-      if (key == SDLK_p && !e.key.repeat) {
-        held_ = true;
+      if (key == SDLK_p) {
+        if (!e.key.repeat) pause_key_ = true;
         break;
       }
       if (key == SDLK_BACKSPACE || key == SDLK_ESCAPE || key == SDLK_AC_BACK) {

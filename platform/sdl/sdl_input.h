@@ -5,6 +5,7 @@
 #include <bitset>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "platform/display.h"
 #include "platform/input.h"
@@ -26,8 +27,10 @@ class SdlInput {
   InputFrame take();
 
   /// True while the game should stand still: its window has lost the focus, is minimised or in
-  /// the background, or the player pressed the pause key (P).
-  bool paused() const { return away_ || held_; }
+  /// the background.
+  bool paused() const { return away_; }
+  /// Whether the player pressed the pause key (P) since the last call.
+  bool take_pause_key() { return std::exchange(pause_key_, false); }
   /// Whether the second click of a double click is a click of its own (a second-button click,
   /// which the game does not read) rather than a second touch. On by default, as on a phone.
   void set_double_click_is_click(bool on) { double_click_is_click_ = on; }
@@ -40,7 +43,7 @@ class SdlInput {
   TouchDevices devices_;
   std::bitset<32> mouse_buttons_;  // the buttons held while the mouse holds device 0
   bool away_ = false;              // the window is not in front
-  bool held_ = false;              // the player paused
+  bool pause_key_ = false;
   bool double_click_is_click_ = true;
   InputFrame pending_;
 };

@@ -36,6 +36,45 @@ add_custom_target(trastes_packages ALL DEPENDS "${CMAKE_BINARY_DIR}/assets/packa
 add_dependencies(trastes trastes_packages)
 
 # Our own page beside the game.
-foreach(page_file IN ITEMS index.html page.css page.js loader.js)
+foreach(page_file IN ITEMS index.html page.css page.js loader.js phone.js manifest.webmanifest)
   configure_file("${PROJECT_SOURCE_DIR}/web/${page_file}" "${CMAKE_BINARY_DIR}/${page_file}" COPYONLY)
 endforeach()
+
+# The home-screen icons, cut from the first menu's background (its neon "T").
+find_program(TRASTES_NODE node REQUIRED)
+set(icon_source "${TRASTES_WEB_ASSETS}/images/15.png")
+set(icons "${CMAKE_BINARY_DIR}/icon-192.png" "${CMAKE_BINARY_DIR}/icon-512.png")
+add_custom_command(OUTPUT ${icons}
+  COMMAND "${TRASTES_NODE}" "${PROJECT_SOURCE_DIR}/web/make_icons.mjs" "${icon_source}" 27 156 240
+          "${CMAKE_BINARY_DIR}" 192 512
+  DEPENDS "${icon_source}" "${PROJECT_SOURCE_DIR}/web/make_icons.mjs"
+  COMMENT "Home-screen icons from the game's art")
+add_custom_target(trastes_icons ALL DEPENDS ${icons})
+
+# The service worker that keeps every file of this build for play with no network. Its list is
+# made from what the build folder holds once everything else is built, so it always runs, and
+# last: it depends on every other target of the project (set at the end of configuring, when
+# they all exist).
+add_custom_target(trastes_offline ALL
+  COMMAND "${TRASTES_NODE}" "${PROJECT_SOURCE_DIR}/web/make_offline.mjs" "${CMAKE_BINARY_DIR}"
+          "${PROJECT_SOURCE_DIR}/web/service_worker.js" "${CMAKE_BINARY_DIR}/service_worker.js"
+  BYPRODUCTS "${CMAKE_BINARY_DIR}/service_worker.js"
+  COMMENT "The offline list of the page")
+function(trastes_offline_after_everything)
+  set(folders "${PROJECT_SOURCE_DIR}")
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(sub DIRECTORY "${folder}" PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${sub})
+    get_property(targets DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      get_target_property(excluded ${target} EXCLUDE_FROM_ALL)
+      if(NOT target STREQUAL "trastes_offline" AND NOT type STREQUAL "INTERFACE_LIBRARY"
+         AND NOT excluded)
+        add_dependencies(trastes_offline ${target})
+      endif()
+    endforeach()
+  endwhile()
+endfunction()
+cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL trastes_offline_after_everything)

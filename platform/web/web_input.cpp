@@ -126,6 +126,10 @@ void WebInput::mouse(Change change, int button, double css_x, double css_y) {
 }
 
 bool WebInput::key(bool down, bool repeat, const std::string& code) {
+  if (code == "KeyP") {
+    if (down && !repeat) pause_key_ = true;
+    return true;
+  }
   if (code == "Escape" || code == "Backspace") {
     if (down && !repeat) pending_.back_key = true;
     return true;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/input.h"
 #include "platform/touch_devices.h"
@@ -14,10 +15,10 @@ class WebCanvas;
 
 /// Turns the page's events into the game's input: fingers on devices 0 to 3 in the order they
 /// go down (further fingers are ignored; each touch event carries only the fingers it changed),
-/// the mouse (any button) as device 0, the back key from Escape and Backspace, and a key per lane
-/// (Z X C, the arrows, 1 2 3) that holds a touch on that lane's target (a TouchSpace::kLaneTarget
-/// touch, which the game places). Touches never turn into mouse events nor into the browser's own
-/// gestures: the events are taken from it.
+/// the mouse (any button) as device 0, the back key from Escape and Backspace, the pause key P,
+/// and a key per lane (Z X C, the arrows, 1 2 3) that holds a touch on that lane's target (a
+/// TouchSpace::kLaneTarget touch, which the game places). Touches never turn into mouse events nor
+/// into the browser's own gestures: the events are taken from it.
 class WebInput {
  public:
   /// Listens on `canvas` (touches, mouse) and on the window (keys).
@@ -29,6 +30,8 @@ class WebInput {
 
   /// The input gathered since the last call, for the next frame.
   InputFrame take();
+  /// Whether the pause key (P) went down since the last call.
+  bool take_pause_key() { return std::exchange(pause_key_, false); }
 
   /// What each kind of event does; public for the event callbacks.
   enum class Change { kDown, kMove, kUp };
@@ -49,6 +52,7 @@ class WebInput {
   TouchDevices devices_;
   std::bitset<32> buttons_;  // the buttons held while the mouse holds device 0
   InputFrame pending_;
+  bool pause_key_ = false;
 };
 
 /// The lane (0 to 2) a key plays, if any, from its DOM code.

@@ -15,8 +15,23 @@ EM_JS(int, js_start_tapped, (), {
   return Module.trastesTimes && Module.trastesTimes.tap ? 1 : 0;
 });
 
-EM_JS(void, js_ended, (int status), {
-  if (Module.trastesEnded) Module.trastesEnded(status);
+EM_JS(void, js_ended, (int status, int game_over), {
+  if (Module.trastesEnded) Module.trastesEnded(status, game_over !== 0);
+});
+
+EM_JS(int, js_take_flag, (const char* name), {
+  const key = UTF8ToString(name);
+  const set = Module[key] ? 1 : 0;
+  Module[key] = 0;
+  return set;
+});
+
+EM_JS(void, js_song_playing, (int playing), {
+  if (Module.trastesSongPlaying) Module.trastesSongPlaying(playing !== 0);
+});
+
+EM_JS(int, js_touch_screen, (), {
+  return navigator.maxTouchPoints > 0 ? 1 : 0;
 });
 
 EM_JS(void, js_set_audio_suspended, (int suspended), {
@@ -49,7 +64,16 @@ void ask_start_tap() { js_ask_start_tap(); }
 
 bool start_tapped() { return js_start_tapped() != 0; }
 
-void tell_page_ended(int status) { js_ended(status); }
+void tell_page_ended(int status, bool game_over) { js_ended(status, game_over ? 1 : 0); }
+
+// The page (web/phone.js) raises these flags; each is taken once.
+bool start_again_asked() { return js_take_flag("trastesStartAgain") != 0; }
+
+bool take_page_back_key() { return js_take_flag("trastesBackKey") != 0; }
+
+void tell_page_song_playing(bool playing) { js_song_playing(playing ? 1 : 0); }
+
+bool page_touch_screen() { return js_touch_screen() != 0; }
 
 void set_page_audio_suspended(bool suspended) { js_set_audio_suspended(suspended ? 1 : 0); }
 

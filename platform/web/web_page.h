@@ -14,8 +14,18 @@ double page_now_ms();
 void ask_start_tap();
 /// Whether the player has tapped the overlay.
 bool start_tapped();
-/// Tells the page the game ended with exit status `status`.
-void tell_page_ended(int status);
+/// Tells the page the game ended with exit status `status`; with `game_over` (the player closed
+/// it) the page shows its end screen, whose button asks for the game again (start_again_asked).
+void tell_page_ended(int status, bool game_over);
+/// Whether the end screen's button asked for a new game since the last call.
+bool start_again_asked();
+/// Whether the browser's back navigation was used since the last call: the page keeps a history
+/// entry of its own, so that the back button of a phone is the game's back key.
+bool take_page_back_key();
+/// Tells the page whether a song is playing (it keeps the screen awake meanwhile).
+void tell_page_song_playing(bool playing);
+/// Whether the display is a touch screen.
+bool page_touch_screen();
 /// Suspends or resumes the sound of the page (the game hidden, or paused by a script).
 void set_page_audio_suspended(bool suspended);
 /// Notes the game's work on one frame, in milliseconds, for the page's measurements

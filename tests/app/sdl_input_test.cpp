@@ -136,7 +136,7 @@ TEST(SdlInput, LaneKeysHoldATouchOnTheirTargetAndTheBackKeysAreOne) {
   }
 }
 
-TEST(SdlInput, TheGamePausesWhileItsWindowIsAwayOrThePlayerPausedIt) {
+TEST(SdlInput, TheGamePausesWhileItsWindowIsAwayAndThePauseKeyIsTold) {
   SdlInput input;
   input.handle(window(SDL_WINDOWEVENT_FOCUS_LOST), kDisplay);
   EXPECT_TRUE(input.paused());
@@ -147,11 +147,11 @@ TEST(SdlInput, TheGamePausesWhileItsWindowIsAwayOrThePlayerPausedIt) {
   input.handle(window(SDL_WINDOWEVENT_RESTORED), kDisplay);
   EXPECT_FALSE(input.paused());
 
+  // The pause key is the pause screen's (the same on every window), not the window's.
   input.handle(key(SDL_KEYDOWN, SDLK_p), kDisplay);
-  EXPECT_TRUE(input.paused());
-  // The tap that resumes is not a tap on the game.
-  input.handle(finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f), kDisplay);
   EXPECT_FALSE(input.paused());
+  EXPECT_TRUE(input.take_pause_key());
+  EXPECT_FALSE(input.take_pause_key()) << "one press, one pause";
   EXPECT_TRUE(input.take().touches.empty());
 }
 

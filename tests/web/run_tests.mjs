@@ -7,6 +7,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import {wholeScreenOnAPhone} from './whole_screen.mjs';
 import { mobileLinkChecks } from './mobile_link.mjs';
+import { backAndEnd, newBuildRun, offlineRun } from './phone_checks.mjs';
 
 const baseUrl = process.env.TRASTES_URL;          // the served build/web, ending in '/'
 const webDir = process.env.TRASTES_WEB_DIR;       // build/web
@@ -34,16 +35,17 @@ if (process.getuid && process.getuid() === 0) launchArgs.push('--no-sandbox');
 
 // One page of the game, with the JSON lines it writes to the console.
 class GamePage {
-  static async open(browser, query, viewport) {
+  static async open(browser, query, viewport, url = baseUrl) {
     const context = await browser.newContext({
       viewport: viewport.size, deviceScaleFactor: viewport.dpr, hasTouch: true, isMobile: true});
     const page = await context.newPage();
-    const game = new GamePage(context, page);
+    const game = new GamePage(context, page, url);
     await game.load(query);
     return game;
   }
-  constructor(context, page) {
+  constructor(context, page, url) {
     this.context = context;
+    this.url = url;
     this.page = page;
     this.events = [];
     this.errors = [];
@@ -59,7 +61,7 @@ class GamePage {
   }
   async load(query) {
     this.events = [];
-    await this.page.goto(baseUrl + 'index.html' + query);
+    await this.page.goto(this.url + 'index.html' + query);
     this.cdp = await this.context.newCDPSession(this.page);
   }
   // Waits for the start overlay, then taps it like a finger.
@@ -220,7 +222,10 @@ try {
   // software GPU, and a page that waits behind the others long enough for a note to pass its
   // target would miss it, as a player would on a stalled phone.
   const [player, work1] = await Promise.all([playerRun(browser), autoplayRun(browser, 1)]);
-  const work7 = await autoplayRun(browser, 7);
+  const helpers = {GamePage, check, hitsOf, nativeHits, artefacts, webDir};
+  await backAndEnd(browser, helpers);
+  await newBuildRun(browser, helpers);
+  const [work7] = await Promise.all([autoplayRun(browser, 7), offlineRun(browser, helpers)]);
   await wholeScreenOnAPhone(browser, GamePage, check, artefacts);
   // Alone, so that no other page slows the one being timed.
   const mobileLink = await mobileLinkChecks(browser, webDir, artefacts, check);
