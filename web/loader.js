@@ -15,6 +15,8 @@
   let restAllowed = false;
   let current = null;       // {name, received, abort}
   let waited = [];          // names the game waits for
+  let allArrived;           // resolves `complete` below
+  const complete = new Promise((resolve) => { allArrived = resolve; });
 
   const progress = document.createElement('div');
   progress.id = 'download';
@@ -72,6 +74,7 @@
       }
       writtenNames.add(name);
       if (name === kFirst) Module.removeRunDependency('trastes-first-stage');
+      if (writtenNames.size === Object.keys(packages).length) allArrived();
     }
     loaded.clear();
   }
@@ -118,6 +121,8 @@
   }
 
   window.trastesAssets = {
+    // Resolves once every stage has arrived.
+    complete,
     // The lines "stage file" written since the last call, one a line.
     take() {
       const lines = written.join('\n');

@@ -10,9 +10,11 @@
   const ended = document.getElementById('ended');
   let playing = false;  // the game runs (from the start tap to its end)
 
-  // Registered once the page has loaded, so that filling the cache never slows the first menu.
+  // Registered once every stage of the assets has arrived, so that filling the cache never takes
+  // the link from the first menu or a song the player is waiting for; the cache then mostly
+  // finds the files the page has just fetched in the browser's own.
   if ('serviceWorker' in navigator && window.isSecureContext) {
-    addEventListener('load', () => {
+    window.trastesAssets.complete.then(() => {
       navigator.serviceWorker.register('service_worker.js').catch((error) => {
         console.warn('trastes: no play without network: ' + error);
       });

@@ -8,9 +8,10 @@ const cachePrefix = 'trastes-';
 const cacheName = cachePrefix + offline.version;
 
 self.addEventListener('install', (event) => {
-  // Past the browser's HTTP cache, which may still hold the previous build's files.
+  // Each file checked with the server, as the browser's HTTP cache may still hold the previous
+  // build's: one that has not changed since the page fetched it is not downloaded again.
   event.waitUntil(caches.open(cacheName).then((cache) =>
-    cache.addAll(offline.files.map((file) => new Request(file, {cache: 'reload'})))));
+    cache.addAll(offline.files.map((file) => new Request(file, {cache: 'no-cache'})))));
 });
 
 self.addEventListener('activate', (event) => {

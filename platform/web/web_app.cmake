@@ -42,7 +42,7 @@ endforeach()
 
 # The home-screen icons, cut from the first menu's background (its neon "T").
 find_program(TRASTES_NODE node REQUIRED)
-set(icon_source "${TRASTES_WEB_ASSETS}/images/15.png")
+set(icon_source "${TRASTES_ART_ASSETS}/images/15.png")
 set(icons "${CMAKE_BINARY_DIR}/icon-192.png" "${CMAKE_BINARY_DIR}/icon-512.png")
 add_custom_command(OUTPUT ${icons}
   COMMAND "${TRASTES_NODE}" "${PROJECT_SOURCE_DIR}/web/make_icons.mjs" "${icon_source}" 27 156 240

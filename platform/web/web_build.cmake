@@ -3,6 +3,9 @@
 # The phone's assets to package, from a native build's make_phone_assets.
 set(TRASTES_WEB_ASSETS "${PROJECT_SOURCE_DIR}/build/dev/app/phone_assets"
     CACHE PATH "Folder of the phone's assets packaged for the page (make_phone_assets output)")
+# The generated art in its own lossless form, which the page's home-screen icons are cut from.
+set(TRASTES_ART_ASSETS "${PROJECT_SOURCE_DIR}/build/dev/app/assets"
+    CACHE PATH "Folder of the generated assets (make_assets output) the page's icons come from")
 
 # Header-only libraries come from Debian's packages through a folder of our own, so that no other
 # host header can shadow emscripten's. OpenAL's extension header is only declarations; the rest
