@@ -110,7 +110,8 @@ std::vector<int> game_sounds() {
 }
 
 std::vector<int> first_menu_images() {
-  std::vector<int> images{kFirstMenuBackground.number, kArrowImage.number, kCloseImage.number};
+  std::vector<int> images{kFirstMenuBackground.number, kArrowImage.number, kCloseImage.number,
+                          kSettingsImage.number};
   for (int song = 1; song <= kSongsPerMenu; ++song) images.push_back(tile_image(song).number);
   return images;
 }
@@ -124,7 +125,8 @@ std::vector<fs::path> required_assets() {
     files.push_back(fs::path("textures") / (std::to_string(texture) + ".png"));
   }
   for (int song = 1; song <= kSongCount; ++song) files.push_back(image_file(tile_image(song)));
-  for (const ImageAsset& image : {kArrowImage, kMenuImage, kCloseImage, kRetryImage}) {
+  for (const ImageAsset& image :
+       {kArrowImage, kMenuImage, kCloseImage, kRetryImage, kSettingsImage}) {
     files.push_back(image_file(image));
   }
   files.push_back(fs::path("fonts") / "font0.ttf");

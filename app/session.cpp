@@ -169,7 +169,14 @@ FrameOutcome Session::run_frame(std::int64_t now_us, const InputFrame& player, b
     clock_.music_started(pacer_.last_us());
   }
   last_music_us_ = music;
-  const std::int64_t clock_us = clock_.frame_time_us(now_us, music);
+  // The clock follows what the player hears: the sound reaches the ear the output's latency
+  // after it is mixed, and the player's offset later still.
+  stats_.output_latency_us = audio_.output_latency_us();
+  stats_.offset_ms = game_.ajustes().ajustes().desfase_ms;
+  const std::optional<std::int64_t> heard =
+      music ? std::optional(*music - stats_.output_latency_us - stats_.offset_ms * 1000)
+            : std::nullopt;
+  const std::int64_t clock_us = clock_.frame_time_us(now_us, heard);
   const std::int64_t elapsed_us = clock_us - last_clock_us_;
   last_clock_us_ = clock_us;
   if (setup_.stopwatch) stats_.interval_us.push_back(now_us - pacer_.last_us());

@@ -70,7 +70,10 @@ void animation_frame(void* arg) {
   if (!r.ended) return;
   emscripten_cancel_main_loop();
   std::cout.flush();
-  if (host.options.frame_stats) std::cerr << "trastes: " << host.game->stats().summary() << "\n";
+  if (host.options.frame_stats) {
+    std::cerr << "trastes: " << host.game->stats().summary()
+              << "\ntrastes: " << host.game->stats().latency_line() << "\n";
+  }
   tell_page_ended(*r.ended == RunEnd::kError ? 1 : 0);
 }
 

@@ -5,6 +5,7 @@
 
 #include "ads/ad_objects.h"
 #include "common/screen_names.h"
+#include "game/ajustes_controls.h"
 #include "game/atras.h"
 #include "game/lane_targets.h"
 #include "game/navigation.h"
@@ -51,10 +52,11 @@ Game::Game(Platform platform, Settings settings, EventLog& events, std::uint64_t
       audio_(platform.audio, events),
       ads_(platform.ads, events),
       store_(platform.files, store_listener(events)),
+      ajustes_(platform.files, store_listener(events)),
       random_(seed),
       runtime_(game_screens()),
-      context_{runtime_, globals_, drawing_, audio_,           ads_,
-               store_,   events,   random_,  platform.display, settings_} {
+      context_{runtime_, globals_, drawing_, audio_,           ads_,     store_,
+               ajustes_, events,   random_,  platform.display, settings_} {
   register_types();
   runtime_.attach(context_);
   runtime_.set_mapping([this](double px, double py) { return display_to_plane(px, py); });
@@ -111,6 +113,12 @@ void Game::register_types() {
   rt.add<Cargar_Inter>();
   rt.add<Crear_Inter>();
   rt.add<Agregar_Banner>();
+  rt.add<BotonAjustes>();
+  rt.add<MenosDesfase>();
+  rt.add<MasDesfase>();
+  rt.add<Desfase>();
+  rt.add<Calibrar>();
+  rt.add<ReducirDestellos>();
 }
 
 void Game::start(int song) {

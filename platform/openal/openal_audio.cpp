@@ -105,7 +105,7 @@ std::optional<std::int64_t> OpenAlAudio::playback_position_us(int sound) {
     }
   }
   if (latest == nullptr) return std::nullopt;
-  const std::optional<std::int64_t> frames = latest->heard_frames(now);
+  const std::optional<std::int64_t> frames = latest->mixed_frames(now);
   if (!frames) return std::nullopt;
   return *frames * 1'000'000 / latest->rate_hz();
 }
