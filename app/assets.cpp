@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "common/click_track.h"
 #include "common/images.h"
 #include "platform/gles/font_tables.h"
 #include "platform/gles/mipmap_levels.h"
@@ -106,6 +107,7 @@ std::vector<int> game_sounds() {
     sounds.push_back(song_info(song)->backing_sound);
     sounds.push_back(song_info(song)->guitar_sound);
   }
+  sounds.push_back(kClickSound);
   return sounds;
 }
 

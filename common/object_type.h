@@ -64,6 +64,8 @@ enum class ObjectType : TypeId {
   Calibrar,
   ReducirDestellos,
   Calibracion,
+  AceptarCalibracion,
+  CancelarCalibracion,
 };
 
 /// The engine's number for a game type.

@@ -3,6 +3,7 @@
 #include "common/screen_names.h"
 #include "engine/context.h"
 #include "engine/runtime.h"
+#include "game/calibracion.h"
 #include "platform/renderer.h"
 #include "store/ajustes_store.h"
 
@@ -15,24 +16,31 @@ std::string desfase_text(int desfase_ms) {
 void BotonAjustes::on_press(Context& ctx) { ctx.rt.goto_screen(kSettingsScreen.name); }
 
 void MenosDesfase::on_press(Context& ctx) {
+  if (calibrating(ctx)) return;
   ctx.ajustes.set_desfase_ms(ctx.ajustes.ajustes().desfase_ms - kDesfaseStepMs);
 }
 
 void MenosDesfase::on_draw(Context& ctx) {
+  if (calibrating(ctx)) return;
+  if (calibrating(ctx)) return;
   draw_box(ctx);
   draw_label(ctx, 38, 14, "-");
 }
 
 void MasDesfase::on_press(Context& ctx) {
+  if (calibrating(ctx)) return;
   ctx.ajustes.set_desfase_ms(ctx.ajustes.ajustes().desfase_ms + kDesfaseStepMs);
 }
 
 void MasDesfase::on_draw(Context& ctx) {
+  if (calibrating(ctx)) return;
+  if (calibrating(ctx)) return;
   draw_box(ctx);
   draw_label(ctx, 32, 14, "+");
 }
 
 void Desfase::on_draw(Context& ctx) {
+  if (calibrating(ctx)) return;
   const std::string value = desfase_text(ctx.ajustes.ajustes().desfase_ms);
   ctx.draw.set_colour(kWhite);
   ctx.draw.set_font("font0");
@@ -41,18 +49,23 @@ void Desfase::on_draw(Context& ctx) {
   ctx.draw.draw_text(x - 15 * static_cast<double>(value.size()), y - 30, value);
 }
 
-void Calibrar::on_press(Context&) {}
+void Calibrar::on_press(Context& ctx) {
+  if (!calibrating(ctx)) ctx.rt.create<Calibracion>(0, 0);
+}
 
 void Calibrar::on_draw(Context& ctx) {
+  if (calibrating(ctx)) return;
   draw_box(ctx);
   draw_label(ctx, 45, 18, "Calibrar");
 }
 
 void ReducirDestellos::on_press(Context& ctx) {
+  if (calibrating(ctx)) return;
   ctx.ajustes.set_reducir_destellos(!ctx.ajustes.ajustes().reducir_destellos);
 }
 
 void ReducirDestellos::on_draw(Context& ctx) {
+  if (calibrating(ctx)) return;
   const bool on = ctx.ajustes.ajustes().reducir_destellos;
   draw_box(ctx);
   draw_label(ctx, 20, 8, "Reducir");

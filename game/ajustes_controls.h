@@ -49,7 +49,7 @@ class Desfase final : public Object {
   void on_draw(Context& ctx) override;
 };
 
-/// Starts the calibration, once per touch.
+/// Starts the calibration, once per touch. The settings' controls stand aside while it runs.
 class Calibrar final : public DrawnButton {
  public:
   static constexpr TypeId kType = type_id(ObjectType::Calibrar);

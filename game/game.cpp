@@ -4,9 +4,11 @@
 #include <iostream>
 
 #include "ads/ad_objects.h"
+#include "common/click_track.h"
 #include "common/screen_names.h"
 #include "game/ajustes_controls.h"
 #include "game/atras.h"
+#include "game/calibracion.h"
 #include "game/lane_targets.h"
 #include "game/navigation.h"
 #include "game/screens.h"
@@ -119,6 +121,9 @@ void Game::register_types() {
   rt.add<Desfase>();
   rt.add<Calibrar>();
   rt.add<ReducirDestellos>();
+  rt.add<Calibracion>();
+  rt.add<AceptarCalibracion>();
+  rt.add<CancelarCalibracion>();
 }
 
 void Game::start(int song) {
@@ -166,6 +171,7 @@ std::optional<Point> Game::song_tile(int song) const {
 bool Game::in_song() const { return runtime_.screen() == kGameScreen.name; }
 
 std::optional<int> Game::clock_sound() const {
+  if (calibrating(context_)) return kClickSound;
   if (!in_song() || !globals_.Pista) return std::nullopt;
   return *globals_.Pista;
 }

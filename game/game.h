@@ -69,7 +69,8 @@ class Game {
 
   /// True while the game screen runs: a song is playing.
   bool in_song() const;
-  /// The sound whose playback is the song's clock: the backing track while the game screen runs.
+  /// The sound whose playback is the clock: the backing track while the game screen runs, the
+  /// click track while the settings calibrate.
   std::optional<int> clock_sound() const;
 
   /// Also tells `listener` of every screen entered (after its entry, before its screen start).

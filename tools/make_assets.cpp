@@ -1,5 +1,6 @@
 // make_assets OUT_DIR [--font FILE]: writes the game's default assets into OUT_DIR:
-//   sounds/N.ogg    N = 0..19, the backing and guitar tracks of the ten songs
+//   sounds/N.ogg    N = 0..19, the backing and guitar tracks of the ten songs; 20, the
+//                   calibration's click track
 //   textures/N.png  N = 0..10 and 14, the surfaces of the game scene
 //   images/N.png    N = 1..17, the song tiles, the buttons, and the menus' and results' backgrounds
 //   textures/N.mipmaps.png, images/N.mipmaps.png  the mipmap levels of each, so that the game
@@ -19,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "common/click_track.h"
+#include "content/click_track.h"
 #include "content/menu_images.h"
 #include "content/ogg_writer.h"
 #include "content/png_with_levels.h"
@@ -74,6 +77,11 @@ void add_sound_tasks(const fs::path& sounds, std::vector<Task>& tasks) {
   if (std::find(seen.begin(), seen.end(), false) != seen.end()) {
     throw std::logic_error("the song table leaves a sound number between 0 and 19 unused");
   }
+  const fs::path click = sounds / (std::to_string(kClickSound) + ".ogg");
+  tasks.push_back({click.string(), 0.2, [click] {
+                     write_ogg_vorbis(click, render_click_track(), kTrackRateHz, kTrackQuality,
+                                      kClickSound + 1);
+                   }});
 }
 
 void add_texture_tasks(const fs::path& textures, std::vector<Task>& tasks) {
