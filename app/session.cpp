@@ -10,6 +10,8 @@ namespace {
 
 // How often a host standing still looks again whether the game is back.
 constexpr std::int64_t kAwayPollUs = 100'000;
+// How near its start a track must be heard for a step back to be the track played again.
+constexpr std::int64_t kRestartedUs = 250'000;
 
 }  // namespace
 
@@ -164,8 +166,9 @@ FrameOutcome Session::run_frame(std::int64_t now_us, const InputFrame& player, b
   const std::optional<std::int64_t> music =
       sound ? audio_.playback_position_us(*sound) : std::nullopt;
   // A track that starts again from its beginning started during the last frame, with the chart
-  // loaded: its timeline begins where that frame began.
-  if (music && (!last_music_us_ || *music < *last_music_us_)) {
+  // loaded: its timeline begins where that frame began. A position that steps back further in
+  // is the same playback, reported unevenly.
+  if (music && (!last_music_us_ || (*music < *last_music_us_ && *music < kRestartedUs))) {
     clock_.music_started(pacer_.last_us());
   }
   last_music_us_ = music;

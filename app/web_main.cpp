@@ -54,6 +54,8 @@ void start_game(WebHost& host) {
       WindowedGame::Host{*host.files, host.canvas.update_size(), host.canvas.density(),
                          OpenAlAudio::Refills::kPump, Session::Pacing::kOnRefresh, page_now_us,
                          refuse});
+  // The browser's OpenAL does not say how late the audio context plays; the context itself does.
+  host.game->audio().read_latency_with(page_audio_latency_s);
   set_page_audio_suspended(false);
   host.input = std::make_unique<WebInput>(host.canvas);
 }

@@ -111,8 +111,13 @@ std::optional<std::int64_t> OpenAlAudio::playback_position_us(int sound) {
 }
 
 std::optional<double> OpenAlAudio::output_latency_s() {
-  std::lock_guard lock(mutex_);
-  return device_->latency_s(voices_.front()->source());
+  std::optional<double> reported;
+  {
+    std::lock_guard lock(mutex_);
+    reported = device_->latency_s(voices_.front()->source());
+  }
+  if (!reported && latency_reader_) reported = latency_reader_();
+  return reported;
 }
 
 std::int64_t OpenAlAudio::output_latency_us() {
