@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "common/click_track.h"
 #include "common/images.h"
 #include "platform/gles/font_tables.h"
 #include "platform/gles/mipmap_levels.h"
@@ -108,11 +109,13 @@ std::vector<int> game_sounds() {
     sounds.push_back(song_info(song)->backing_sound);
     sounds.push_back(song_info(song)->guitar_sound);
   }
+  sounds.push_back(kClickSound);
   return sounds;
 }
 
 std::vector<int> first_menu_images() {
-  std::vector<int> images{kFirstMenuBackground.number, kArrowImage.number, kCloseImage.number};
+  std::vector<int> images{kFirstMenuBackground.number, kArrowImage.number, kCloseImage.number,
+                          kSettingsImage.number};
   for (int song = 1; song <= kSongsPerMenu; ++song) images.push_back(tile_image(song).number);
   return images;
 }
@@ -126,7 +129,8 @@ std::vector<fs::path> required_assets() {
     files.push_back(fs::path("textures") / (std::to_string(texture) + ".png"));
   }
   for (int song = 1; song <= kSongCount; ++song) files.push_back(image_file(tile_image(song)));
-  for (const ImageAsset& image : {kArrowImage, kMenuImage, kCloseImage, kRetryImage}) {
+  for (const ImageAsset& image :
+       {kArrowImage, kMenuImage, kCloseImage, kRetryImage, kSettingsImage}) {
     files.push_back(image_file(image));
   }
   files.push_back(fs::path("fonts") / "font0.ttf");

@@ -10,7 +10,7 @@
 
 namespace trastes {
 
-/// Sound assets the game plays: each song's backing and guitar track.
+/// Sound assets the game plays: each song's backing and guitar track, and the calibration's click.
 std::vector<int> game_sounds();
 
 /// Image assets the first menu draws: its background, the arrow, the close button and the tiles

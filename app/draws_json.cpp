@@ -69,10 +69,6 @@ std::string vec_json(Vec3 v) {
   return s + "]";
 }
 
-std::string rgb_json(Rgb c) {
-  return "[" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "]";
-}
-
 std::string command_json(const DrawCommand& c) {
   using Op = DrawCommand::Op;
   JsonObject o;
@@ -161,6 +157,10 @@ std::string command_json(const DrawCommand& c) {
 }
 
 }  // namespace
+
+std::string rgb_json(Rgb c) {
+  return "[" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "]";
+}
 
 std::string draws_json(const std::vector<DrawCommand>& commands) {
   std::string out = "[";

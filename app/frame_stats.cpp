@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace trastes {
 
@@ -58,6 +59,12 @@ std::string FrameStats::summary() const {
                   static_cast<long long>(*starved_voices));
   }
   return text;
+}
+
+std::string FrameStats::latency_line() const {
+  return "output latency " +
+         std::to_string(std::llround(static_cast<double>(output_latency_us) / 1000.0)) +
+         " ms, offset " + std::to_string(offset_ms) + " ms";
 }
 
 }  // namespace trastes

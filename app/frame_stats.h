@@ -25,11 +25,16 @@ struct FrameStats {
   std::optional<InternalResolution> resolution;  ///< where the host reports it
   std::optional<int> last_frame_draw_calls;      ///< GL draw calls of the last frame drawn
   std::optional<std::int64_t> starved_voices;    ///< gaps heard: a track ran out of queued sound
+  std::int64_t output_latency_us = 0;            ///< the output's latency at the last frame
+  int offset_ms = 0;                             ///< the player's offset at the last frame
 
   /// Medians and 90th percentiles of the work and of the frames until shown, the spread of the
   /// intervals (leaving out the first frames and stalls), the frame that started the song, and
   /// the internal resolution, the draw calls and the starved voices where they are known.
   std::string summary() const;
+  /// The latency and the offset the clock takes off what is played: "output latency N ms,
+  /// offset M ms".
+  std::string latency_line() const;
 };
 
 /// The value at share `p` (0 to 1) of the sorted durations, in milliseconds; 0 for none.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "app/draws_json.h"
 #include "engine/json.h"
 #include "game/autoplay.h"
 #include "game/game.h"
@@ -195,7 +196,10 @@ std::optional<ScriptSource::Wait> ScriptSource::execute(const ScriptCommand& c,
       return std::nullopt;
     }
     case Kind::kDraws:
-      events_.emit(events_.begin("draws").raw("commands", host_.draws_json()));
+      // The colour the last frame was cleared to, then what was drawn over it.
+      events_.emit(events_.begin("draws")
+                       .raw("background", rgb_json(game_.runtime().background()))
+                       .raw("commands", host_.draws_json()));
       return std::nullopt;
     case Kind::kScreenshot:
       if (host_.screenshot(c.text)) return std::nullopt;

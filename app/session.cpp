@@ -10,6 +10,8 @@ namespace {
 
 // How often a host standing still looks again whether the game is back.
 constexpr std::int64_t kAwayPollUs = 100'000;
+// How near its start a track must be heard for a step back to be the track played again.
+constexpr std::int64_t kRestartedUs = 250'000;
 
 }  // namespace
 
@@ -164,12 +166,20 @@ FrameOutcome Session::run_frame(std::int64_t now_us, const InputFrame& player, b
   const std::optional<std::int64_t> music =
       sound ? audio_.playback_position_us(*sound) : std::nullopt;
   // A track that starts again from its beginning started during the last frame, with the chart
-  // loaded: its timeline begins where that frame began.
-  if (music && (!last_music_us_ || *music < *last_music_us_)) {
+  // loaded: its timeline begins where that frame began. A position that steps back further in
+  // is the same playback, reported unevenly.
+  if (music && (!last_music_us_ || (*music < *last_music_us_ && *music < kRestartedUs))) {
     clock_.music_started(pacer_.last_us());
   }
   last_music_us_ = music;
-  const std::int64_t clock_us = clock_.frame_time_us(now_us, music);
+  // The clock follows what the player hears: the sound reaches the ear the output's latency
+  // after it is mixed, and the player's offset later still.
+  stats_.output_latency_us = audio_.output_latency_us();
+  stats_.offset_ms = game_.ajustes().ajustes().desfase_ms;
+  const std::optional<std::int64_t> heard =
+      music ? std::optional(*music - stats_.output_latency_us - stats_.offset_ms * 1000)
+            : std::nullopt;
+  const std::int64_t clock_us = clock_.frame_time_us(now_us, heard);
   const std::int64_t elapsed_us = clock_us - last_clock_us_;
   last_clock_us_ = clock_us;
   if (setup_.stopwatch) stats_.interval_us.push_back(now_us - pacer_.last_us());

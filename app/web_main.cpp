@@ -65,6 +65,8 @@ void start_game(WebHost& host) {
                          OpenAlAudio::Refills::kPump, Session::Pacing::kOnRefresh, page_now_us,
                          refuse, page_touch_screen(), false},
       start);
+  // The browser's OpenAL does not say how late the audio context plays; the context itself does.
+  host.game->audio().read_latency_with(page_audio_latency_s);
   set_page_audio_suspended(false);
   host.input = std::make_unique<WebInput>(host.canvas);
 }
@@ -101,7 +103,10 @@ void animation_frame(void* arg) {
   }
   if (!r.ended) return;
   std::cout.flush();
-  if (host.options.frame_stats) std::cerr << "trastes: " << host.game->stats().summary() << "\n";
+  if (host.options.frame_stats) {
+    std::cerr << "trastes: " << host.game->stats().summary()
+              << "\ntrastes: " << host.game->stats().latency_line() << "\n";
+  }
   host.over = *r.ended == RunEnd::kGameEnded || *r.ended == RunEnd::kQuit;
   tell_page_ended(*r.ended == RunEnd::kError ? 1 : 0, host.over);
   if (!host.over) {

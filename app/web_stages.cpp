@@ -4,7 +4,6 @@
 
 #include "app/asset_stages.h"
 #include "platform/web/web_assets.h"
-#include "songs/song_table.h"
 
 namespace trastes {
 
@@ -15,12 +14,14 @@ bool WebStages::take_arrivals(WindowedGame* game) {
       return false;
     }
     if (arrived.stage == kSceneStage && game) game->scene_textures_arrived();
-    for (int song = 1; song <= kSongCount; ++song) {
-      if (arrived.stage != song_stage(song)) continue;
-      const std::vector<int> sounds{song_info(song)->backing_sound, song_info(song)->guitar_sound};
-      sounds_.insert(sounds_.end(), sounds.begin(), sounds.end());
-      if (game) game->sounds_arrived(sounds);
+    // A song's stage brings its two tracks; the scene's, the calibration's click.
+    std::vector<int> sounds;
+    for (const std::filesystem::path& file : arrived.files) {
+      if (file.parent_path() == "sounds") sounds.push_back(std::stoi(file.stem().string()));
     }
+    if (sounds.empty()) continue;
+    sounds_.insert(sounds_.end(), sounds.begin(), sounds.end());
+    if (game) game->sounds_arrived(sounds);
   }
   return true;
 }

@@ -123,7 +123,10 @@ int run_windowed(const Options& options, const Settings& settings) {
       if (r.ran || r.paused) window.present();
       if (r.ran) game.shown();
       if (r.ended) {
-        if (options.frame_stats) std::cerr << "trastes: " << game.stats().summary() << "\n";
+        if (options.frame_stats) {
+          std::cerr << "trastes: " << game.stats().summary()
+                    << "\ntrastes: " << game.stats().latency_line() << "\n";
+        }
         return *r.ended == RunEnd::kError ? 1 : 0;
       }
       input.set_double_click_is_click(r.double_tap_as_click);

@@ -92,6 +92,8 @@ class WindowedGame final : private ScriptHost {
   void scene_textures_arrived() { renderer_.load_scene_textures(); }
 
   Game& game() { return game_; }
+  /// The game's sound, for a host that knows more of its output than OpenAL says.
+  OpenAlAudio& audio() { return audio_; }
   const DisplaySize& display() const { return display_; }
   /// The session's frame statistics, with the internal resolution where the host reports when
   /// its frames are shown.

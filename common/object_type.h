@@ -56,6 +56,16 @@ enum class ObjectType : TypeId {
   Cargar_Inter,
   Crear_Inter,
   Agregar_Banner,
+  // Settings.
+  BotonAjustes,
+  MenosDesfase,
+  MasDesfase,
+  Desfase,
+  Calibrar,
+  ReducirDestellos,
+  Calibracion,
+  AceptarCalibracion,
+  CancelarCalibracion,
 };
 
 /// The engine's number for a game type.

@@ -15,5 +15,7 @@ inline constexpr ScreenName kFirstMenu{"room1", "Menu1"};
 inline constexpr ScreenName kSecondMenu{"Menu2", "Menu2"};
 inline constexpr ScreenName kGameScreen{"room3", "Juego"};
 inline constexpr ScreenName kResultsScreen{"RoomResumen", "Resumen"};
+/// The settings, outside the screen order: reached from the first menu's button.
+inline constexpr ScreenName kSettingsScreen{"RoomAjustes", "Ajustes"};
 
 }  // namespace trastes

@@ -163,6 +163,21 @@ Image close_button() {
   return round_button(120, rgb8(240, 30, 40), cross, 2);
 }
 
+Image settings_button() {
+  // Three slider tracks, each with its knob at a different place.
+  const Icon sliders = [](Point p) {
+    double d = 1e9;
+    const double knobs[] = {0.2, -0.22, 0.08};
+    for (int row = 0; row < 3; ++row) {
+      const double y = -0.32 + 0.32 * row;
+      d = std::min(d, shapes::capsule(p, {-0.38, y}, {0.38, y}, 0.045));
+      d = std::min(d, shapes::circle(p, {knobs[row], y}, 0.1));
+    }
+    return d;
+  };
+  return round_button(120, rgb8(40, 110, 230), sliders, 4);
+}
+
 Image retry_button() {
   // An arc most of the way round, clockwise from the top right, its head pointing into the gap.
   const double radius = 0.42, stroke = 0.095;

@@ -22,6 +22,8 @@ Image paint_image(int number) {
       return painters::second_menu_background();
     case 17:
       return painters::results_background();
+    case 18:
+      return painters::settings_button();
     default:
       throw std::out_of_range("no image " + std::to_string(number) + " is generated");
   }

@@ -8,8 +8,8 @@ namespace trastes {
 
 /// The image numbers that the build generates: the song tiles 1 to 10, the buttons, then the
 /// screens' backgrounds.
-inline constexpr std::array<int, 17> kImageNumbers{1,  2,  3,  4,  5,  6,  7,  8, 9,
-                                                   10, 11, 12, 13, 14, 15, 16, 17};
+inline constexpr std::array<int, 18> kImageNumbers{1,  2,  3,  4,  5,  6,  7,  8,  9,
+                                                   10, 11, 12, 13, 14, 15, 16, 17, 18};
 
 /// Paints image `number` (one of kImageNumbers); std::out_of_range for any other.
 Image paint_image(int number);
@@ -42,5 +42,9 @@ Image second_menu_background();
 
 /// Image 17: the results screen's background, a warm spot on the score.
 Image results_background();
+
+/// Image 18: the small round button of the first menu that opens the settings, with sliders on
+/// it.
+Image settings_button();
 
 }  // namespace trastes::painters

@@ -11,6 +11,7 @@ class AdSdk;
 class EventLog;
 class Random;
 class BestHitsStore;
+class AjustesStore;
 struct Globals;
 struct Settings;
 
@@ -24,6 +25,7 @@ class Context {
   Audio& audio;                ///< sound playback
   AdSdk& ads;                  ///< the advertising network
   BestHitsStore& store;        ///< the best hit count per song
+  AjustesStore& ajustes;       ///< the player's settings
   EventLog& events;            ///< the scripted-run event stream (may discard everything)
   Random& random;              ///< uniform random reals
   const DisplaySize& display;  ///< the display's size in pixels

@@ -62,6 +62,7 @@ std::int64_t MusicClock::frame_time_us(std::int64_t monotonic_us,
   double next = static_cast<double>(clock_us_ + step);
 
   if (!music_us) {
+    placing_ = false;
     music_offset_us_.reset();
     reports_.clear();
     steady_run_ = 0;
@@ -70,8 +71,22 @@ std::int64_t MusicClock::frame_time_us(std::int64_t monotonic_us,
     const double music_now = music_at(monotonic_us);
     // Music the clock did not see start is taken as it stands.
     if (!music_offset_us_) music_offset_us_ = next - music_now;
-    const double gap = music_now + *music_offset_us_ - next;
-    next += std::clamp(gap * kPullShare, -double(kMaxPullUs), double(kMaxPullUs));
+    if (music_now < 0) {
+      // Nothing of the song is heard yet: the notes wait for it, and its timeline starts on the
+      // clock when its first sound reaches the ear.
+      placing_ = true;
+      music_offset_us_ = static_cast<double>(clock_us_);
+      return clock_us_;
+    }
+    if (placing_) {
+      // The song's first heard moment: the clock stands where the ear is, whichever way the
+      // offset and the latency put it.
+      placing_ = false;
+      next = music_now + *music_offset_us_;
+    } else {
+      const double gap = music_now + *music_offset_us_ - next;
+      next += std::clamp(gap * kPullShare, -double(kMaxPullUs), double(kMaxPullUs));
+    }
   }
   clock_us_ = std::max(clock_us_, static_cast<std::int64_t>(std::llround(next)));
   return clock_us_;
@@ -88,6 +103,7 @@ void MusicClock::keep_report(const Report& report) {
 }
 
 void MusicClock::music_started(std::int64_t monotonic_us) {
+  placing_ = true;
   music_offset_us_ = static_cast<double>(clock_us_ + (monotonic_us - last_monotonic_us_));
   reports_.clear();
   steady_run_ = 0;

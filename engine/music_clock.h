@@ -23,8 +23,9 @@ class MusicClock {
   /// freshest of these, carried forward at the measured rate, is the closest to what is heard.
   static constexpr std::int64_t kPlaceWindowUs = 3'000'000;
 
-  /// The clock's time at a frame that starts at `monotonic_us`. `music_us` is the music's
-  /// playback position then, in the music's own timeline, when a track plays.
+  /// The clock's time at a frame that starts at `monotonic_us`. `music_us` is where the music
+  /// stands then for the player's ear, in the music's own timeline, when a track plays: below 0
+  /// at a song's start while its first sound is still on its way, when the clock stands still.
   std::int64_t frame_time_us(std::int64_t monotonic_us, std::optional<std::int64_t> music_us);
 
   /// The music (the track the clock follows) started playing from its start at `monotonic_us`,
@@ -57,6 +58,7 @@ class MusicClock {
   std::optional<double> music_offset_us_;
   std::deque<Report> reports_;
   std::size_t steady_run_ = 0;  ///< the newest reports that put the music where the newest does
+  bool placing_ = false;        ///< the next heard report places the clock on the music's timeline
 };
 
 }  // namespace trastes

@@ -140,11 +140,23 @@ void Runtime::goto_screen(std::string_view name) {
 }
 
 void Runtime::goto_next() {
-  if (!leaving_ && current_ + 1 < screens_.size()) requested_ = current_ + 1;
+  if (leaving_ || !screens_[current_].in_order) return;
+  for (std::size_t i = current_ + 1; i < screens_.size(); ++i) {
+    if (screens_[i].in_order) {
+      requested_ = i;
+      return;
+    }
+  }
 }
 
 void Runtime::goto_previous() {
-  if (!leaving_ && current_ > 0) requested_ = current_ - 1;
+  if (leaving_ || !screens_[current_].in_order) return;
+  for (std::size_t i = current_; i-- > 0;) {
+    if (screens_[i].in_order) {
+      requested_ = i;
+      return;
+    }
+  }
 }
 
 template <class Objects, class Handler>

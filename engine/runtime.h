@@ -23,7 +23,8 @@ namespace trastes {
 struct ScreenDef {
   std::string name;
   std::function<void(Context&)> enter;
-  int frame_rate = 30;  ///< frames per second from the screen's entry on
+  int frame_rate = 30;   ///< frames per second from the screen's entry on
+  bool in_order = true;  ///< whether the screen order (goto_next, goto_previous) walks it
 };
 
 /// How a frame ended.
@@ -135,6 +136,8 @@ class Runtime {
 
   // Screens.
   void goto_screen(std::string_view name);
+  /// The next (previous) screen in the screen order, which leaves out the screens not in it;
+  /// from a screen not in the order, nothing.
   void goto_next();
   void goto_previous();
   void end_game() { end_requested_ = true; }

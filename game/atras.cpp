@@ -10,7 +10,7 @@
 namespace trastes {
 
 void Atras::on_back_key(Context& ctx) {
-  // The tag is read four times but does not change inside the handler, so one press performs
+  // The tag is read five times but does not change inside the handler, so one press performs
   // exactly one action: leaving the game screen does not also end the game.
   const std::string& room = ctx.g.Room;
   if (room == kGameScreen.tag) {
@@ -24,6 +24,7 @@ void Atras::on_back_key(Context& ctx) {
   if (room == kFirstMenu.tag) ctx.rt.end_game();
   if (room == kSecondMenu.tag) ctx.rt.end_game();
   if (room == kResultsScreen.tag) ctx.rt.goto_screen(kFirstMenu.name);
+  if (room == kSettingsScreen.tag) ctx.rt.goto_screen(kFirstMenu.name);
 }
 
 }  // namespace trastes

@@ -7,8 +7,8 @@
 
 namespace trastes {
 
-/// The back key: leaves a song for the first menu, leaves the results for the first menu, and
-/// ends the game from either menu. It needs no image; it acts wherever it stands.
+/// The back key: leaves a song, the results or the settings for the first menu, and ends the
+/// game from either menu. It needs no image; it acts wherever it stands.
 class Atras final : public Object {
  public:
   static constexpr TypeId kType = type_id(ObjectType::Atras);

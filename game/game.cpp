@@ -4,9 +4,12 @@
 #include <iostream>
 
 #include "ads/ad_objects.h"
+#include "common/click_track.h"
 #include "common/screen_names.h"
 #include "engine/geometry.h"
+#include "game/ajustes_controls.h"
 #include "game/atras.h"
+#include "game/calibracion.h"
 #include "game/lane_targets.h"
 #include "game/navigation.h"
 #include "game/screens.h"
@@ -52,10 +55,11 @@ Game::Game(Platform platform, Settings settings, EventLog& events, std::uint64_t
       audio_(platform.audio, events),
       ads_(platform.ads, events),
       store_(platform.files, store_listener(events)),
+      ajustes_(platform.files, store_listener(events)),
       random_(seed),
       runtime_(game_screens()),
-      context_{runtime_, globals_, drawing_, audio_,           ads_,
-               store_,   events,   random_,  platform.display, settings_} {
+      context_{runtime_, globals_, drawing_, audio_,           ads_,     store_,
+               ajustes_, events,   random_,  platform.display, settings_} {
   register_types();
   runtime_.attach(context_);
   runtime_.set_mapping([this](double px, double py) { return display_to_plane(px, py); });
@@ -112,6 +116,15 @@ void Game::register_types() {
   rt.add<Cargar_Inter>();
   rt.add<Crear_Inter>();
   rt.add<Agregar_Banner>();
+  rt.add<BotonAjustes>();
+  rt.add<MenosDesfase>();
+  rt.add<MasDesfase>();
+  rt.add<Desfase>();
+  rt.add<Calibrar>();
+  rt.add<ReducirDestellos>();
+  rt.add<Calibracion>();
+  rt.add<AceptarCalibracion>();
+  rt.add<CancelarCalibracion>();
 }
 
 void Game::start(int song) {
@@ -168,6 +181,7 @@ std::optional<int> Game::song_tile_at(Point p) const {
 bool Game::in_song() const { return runtime_.screen() == kGameScreen.name; }
 
 std::optional<int> Game::clock_sound() const {
+  if (calibrating(context_)) return kClickSound;
   if (!in_song() || !globals_.Pista) return std::nullopt;
   return *globals_.Pista;
 }

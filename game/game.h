@@ -16,6 +16,7 @@
 #include "engine/logged_audio.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
+#include "store/ajustes_store.h"
 #include "store/best_hits_store.h"
 
 namespace trastes {
@@ -50,6 +51,10 @@ class Game {
   Drawing& drawing() { return drawing_; }
   Context& context() { return context_; }
   BestHitsStore& store() { return store_; }
+  AjustesStore& ajustes() { return ajustes_; }
+  const AjustesStore& ajustes() const { return ajustes_; }
+  /// Microseconds from the mix to the ear, as the platform reports them (0 where it does not).
+  std::int64_t output_latency_us() const { return platform_.audio.output_latency_us(); }
 
   /// The plane point shown at display pixel (px, py): a straight mapping on flat screens, a ray
   /// cast through the camera onto the plane of the notes in 3D.
@@ -68,7 +73,8 @@ class Game {
 
   /// True while the game screen runs: a song is playing.
   bool in_song() const;
-  /// The sound whose playback is the song's clock: the backing track while the game screen runs.
+  /// The sound whose playback is the clock: the backing track while the game screen runs, the
+  /// click track while the settings calibrate.
   std::optional<int> clock_sound() const;
 
   /// Also tells `listener` of every screen entered (after its entry, before its screen start).
@@ -90,6 +96,7 @@ class Game {
   LoggedAudio audio_;
   LoggedAds ads_;
   BestHitsStore store_;
+  AjustesStore ajustes_;
   Random random_;
   Runtime runtime_;
   Context context_;

@@ -6,6 +6,7 @@
 #include "common/menu_reset.h"
 #include "common/screen_names.h"
 #include "engine/context.h"
+#include "game/ajustes_controls.h"
 #include "game/atras.h"
 #include "game/navigation.h"
 #include "platform/renderer.h"
@@ -44,6 +45,8 @@ void enter_menu(Context& ctx, const ScreenName& screen, ImageAsset background, d
 void enter_first_menu(Context& ctx) {
   enter_menu<FlechaDerecha, Miniatura, Miniatura2, Miniatura3, Miniatura4, Miniatura5>(
       ctx, kFirstMenu, kFirstMenuBackground, 425, true);
+  // Top left, across from the close button: clear of the banner and of the tiles.
+  ctx.rt.create<BotonAjustes>(40, 40);
 }
 
 void enter_second_menu(Context& ctx) {
@@ -73,18 +76,33 @@ void enter_results(Context& ctx) {
   rt.create<Crear_Inter>(0, 0);
 }
 
+// The settings: the offset with its − and + buttons, the calibration, the gentler background
+// and the way back. Entering it leaves the song selection as it was.
+void enter_settings(Context& ctx) {
+  ctx.g.Room = kSettingsScreen.tag;
+  Runtime& rt = ctx.rt;
+  rt.set_background_image(kSecondMenuBackground.number);
+  rt.create<Atras>(0, 0);
+  rt.create<Desfase>(240, 290);
+  rt.create<MenosDesfase>(70, 290);
+  rt.create<MasDesfase>(410, 290);
+  rt.create<Calibrar>(240, 440);
+  rt.create<ReducirDestellos>(240, 600);
+  rt.create<Menu>(240, 770);
+}
+
 // A screen and what entering it does.
 struct ScreenEntry {
   ScreenName screen;
   void (*enter)(Context&);
+  bool in_order = true;
 };
 
-// The screen order, which the arrows walk; the first menu comes first.
+// The screens; the arrows walk those in the order, where the first menu comes first.
 constexpr ScreenEntry kScreenOrder[] = {
-    {kFirstMenu, enter_first_menu},
-    {kSecondMenu, enter_second_menu},
-    {kGameScreen, enter_game_screen},
-    {kResultsScreen, enter_results},
+    {kFirstMenu, enter_first_menu},           {kSecondMenu, enter_second_menu},
+    {kGameScreen, enter_game_screen},         {kResultsScreen, enter_results},
+    {kSettingsScreen, enter_settings, false},
 };
 
 }  // namespace
@@ -92,7 +110,7 @@ constexpr ScreenEntry kScreenOrder[] = {
 std::vector<ScreenDef> game_screens() {
   std::vector<ScreenDef> screens;
   for (const ScreenEntry& entry : kScreenOrder) {
-    screens.push_back({std::string(entry.screen.name), entry.enter});
+    screens.push_back({std::string(entry.screen.name), entry.enter, 30, entry.in_order});
   }
   return screens;
 }

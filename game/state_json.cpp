@@ -1,5 +1,7 @@
 #include "game/state_json.h"
 
+#include <cmath>
+
 #include "engine/json.h"
 #include "game/game.h"
 
@@ -35,7 +37,10 @@ void add_state_fields(const Game& game, JsonObject& o) {
       .field("hue", g.hue)
       .field("Room", g.Room)
       .field("screen", game.runtime().screen())
-      .field("notes", static_cast<std::int64_t>(game.note_count()));
+      .field("notes", static_cast<std::int64_t>(game.note_count()))
+      .field("offset_ms", game.ajustes().ajustes().desfase_ms)
+      .field("latency_ms", static_cast<std::int64_t>(std::llround(
+                               static_cast<double>(game.output_latency_us()) / 1000.0)));
 }
 
 }  // namespace trastes

@@ -19,8 +19,8 @@ class Audio {
   /// Stops every sound at once.
   virtual void stop_all() = 0;
 
-  /// Microseconds of the latest instance of `sound` heard so far, while one plays: the clock a
-  /// song's notes follow.
+  /// Microseconds of the latest instance of `sound` played (mixed) so far, while one plays: the
+  /// clock a song's notes follow, once the output's latency and the player's offset are taken off.
   virtual std::optional<std::int64_t> playback_position_us(int sound) = 0;
   /// Microseconds from mixing a sample to its being heard; 0 where the output does not say.
   virtual std::int64_t output_latency_us() = 0;

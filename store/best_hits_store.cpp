@@ -11,14 +11,6 @@ namespace {
 
 const std::string kFile(BestHitsStore::kFileName);
 
-// Feeds what a read passes on to `scanner`.
-Files::ChunkVisitor into(IniLineScanner& scanner) {
-  return [&scanner](const FileChunk& chunk) {
-    scanner.feed(chunk.bytes);
-    scanner.feed_zeros(chunk.zeros);
-  };
-}
-
 IniLineScanner::Visit to(IniLookup& lookup) {
   return [&lookup](const IniLine& line) { lookup.visit(line); };
 }
@@ -44,7 +36,7 @@ void BestHitsStore::load(std::string_view section) {
   }
   IniLookup lookup(wanted, std::string(kKey));
   IniLineScanner scanner(to(lookup));
-  const FileRead read = files_.read_chunks(kFile, into(scanner));
+  const FileRead read = files_.read_chunks(kFile, ini_feed(scanner));
   scanner.finish();
 
   Bests bests{read.stamp, {}};
@@ -85,7 +77,7 @@ void BestHitsStore::best_hits_update(std::string_view section, double count) {
     if (!splice) refused = "the best " + format_ini_real(count) + " cannot be written there";
     return splice;
   };
-  const FileWrite result = files_.update(kFile, into(scanner), plan);
+  const FileWrite result = files_.update(kFile, ini_feed(scanner), plan);
   if (result.status == FileWrite::Status::kWritten) {
     bests_.reset();
     if (listener_.on_write) listener_.on_write(section, count);
@@ -99,7 +91,7 @@ void BestHitsStore::best_hits_update(std::string_view section, double count) {
 std::map<std::string, std::map<std::string, std::string>> BestHitsStore::sections() {
   IniAllSections all;
   IniLineScanner scanner([&all](const IniLine& line) { all.visit(line); });
-  const FileRead read = files_.read_chunks(kFile, into(scanner));
+  const FileRead read = files_.read_chunks(kFile, ini_feed(scanner));
   scanner.finish();
   if (read.status == FileRead::Status::kUnreadable || ini_unreadable(scanner)) return {};
   return all.sections();

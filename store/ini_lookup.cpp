@@ -29,6 +29,13 @@ bool is_writable_key(std::string_view key) {
 
 }  // namespace
 
+Files::ChunkVisitor ini_feed(IniLineScanner& scanner) {
+  return [&scanner](const FileChunk& chunk) {
+    scanner.feed(chunk.bytes);
+    scanner.feed_zeros(chunk.zeros);
+  };
+}
+
 IniLookup::IniLookup(const std::vector<std::string>& sections, std::string key)
     : key_(std::move(key)) {
   for (const std::string& name : sections) {

@@ -59,6 +59,9 @@ class IniAllSections {
   std::map<std::string, std::string>* current_ = nullptr;
 };
 
+/// Feeds what a read of a file passes on to `scanner`.
+Files::ChunkVisitor ini_feed(IniLineScanner& scanner);
+
 /// Why a scanned file holds nothing the game can read, or nothing when it is fine.
 std::optional<std::string> ini_unreadable(const IniLineScanner& scanned);
 

@@ -1,13 +1,14 @@
 // make_assets OUT_DIR [--font FILE] [--phone-sounds DIR]: writes the game's default assets into
 // OUT_DIR:
-//   sounds/N.ogg    N = 0..19, the backing and guitar tracks of the ten songs
+//   sounds/N.ogg    N = 0..19, the backing and guitar tracks of the ten songs; 20, the
+//                   calibration's click track
 //   textures/N.png  N = 0..10 and 14, the surfaces of the game scene
 //   images/N.png    N = 1..17, the song tiles, the buttons, and the menus' and results' backgrounds
 //   textures/N.mipmaps.png, images/N.mipmaps.png  the mipmap levels of each, so that the game
 //                   uploads them instead of having the GL make them at start-up
 //   fonts/font0.ttf a copy of FILE (by default the font the build was configured with)
-// and, with --phone-sounds, the tracks again into DIR/N.ogg at the phone's quality, for the
-// browser's copy of the assets (tools/make_phone_assets).
+// and, with --phone-sounds, the tracks again into DIR/N.ogg at the phone's quality (the click at
+// its own), for the browser's copy of the assets (tools/make_phone_assets).
 // Exits 0 when every file was written, 1 (with one line per failure) otherwise, 2 on bad usage.
 #include <algorithm>
 #include <atomic>
@@ -22,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "common/click_track.h"
+#include "content/click_track.h"
 #include "content/menu_images.h"
 #include "content/ogg_writer.h"
 #include "content/png_with_levels.h"
@@ -86,6 +89,16 @@ void add_sound_tasks(const fs::path& sounds, const fs::path& phone_sounds,
   if (std::find(seen.begin(), seen.end(), false) != seen.end()) {
     throw std::logic_error("the song table leaves a sound number between 0 and 19 unused");
   }
+  const fs::path click = sounds / (std::to_string(kClickSound) + ".ogg");
+  // The phone's copy keeps the click's own quality: a few kilobytes, and its attack stays sharp.
+  tasks.push_back({click.string(), 0.2, [click, phone_sounds] {
+                     const auto samples = render_click_track();
+                     write_ogg_vorbis(click, samples, kTrackRateHz, kTrackQuality, kClickSound + 1);
+                     if (!phone_sounds.empty()) {
+                       write_ogg_vorbis(phone_sounds / click.filename(), samples, kTrackRateHz,
+                                        kTrackQuality, kClickSound + 1);
+                     }
+                   }});
 }
 
 void add_texture_tasks(const fs::path& textures, std::vector<Task>& tasks) {

@@ -138,15 +138,20 @@ std::optional<std::int64_t> OpenAlAudio::playback_position_us(int sound) {
     }
   }
   if (latest == nullptr) return std::nullopt;
-  const std::optional<std::int64_t> frames = latest->heard_frames(now);
+  const std::optional<std::int64_t> frames = latest->mixed_frames(now);
   if (!frames) return std::nullopt;
   return *frames * 1'000'000 / latest->rate_hz();
 }
 
 std::optional<double> OpenAlAudio::output_latency_s() {
-  std::lock_guard lock(mutex_);
-  open_locked();
-  return device_->latency_s(voices_.front()->source());
+  std::optional<double> reported;
+  {
+    std::lock_guard lock(mutex_);
+    open_locked();
+    reported = device_->latency_s(voices_.front()->source());
+  }
+  if (!reported && latency_reader_) reported = latency_reader_();
+  return reported;
 }
 
 std::int64_t OpenAlAudio::output_latency_us() {

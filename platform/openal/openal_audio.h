@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -73,8 +74,14 @@ class OpenAlAudio final : public Audio {
 
   std::optional<std::int64_t> playback_position_us(int sound) override;
   std::int64_t output_latency_us() override;
-  /// Seconds from mixing to hearing, when OpenAL reports it.
+  /// Seconds from mixing to hearing, when OpenAL reports it (or, where it reports none, the
+  /// reader given to read_latency_with).
   std::optional<double> output_latency_s();
+  /// Where the output's latency is known outside OpenAL (a browser's audio context), `reader`
+  /// tells it: the output latency when OpenAL reports none.
+  void read_latency_with(std::function<std::optional<double>()> reader) {
+    latency_reader_ = std::move(reader);
+  }
   /// True when nothing is heard: the null output, asked for or fallen back to.
   bool is_silent();
 
@@ -104,6 +111,7 @@ class OpenAlAudio final : public Audio {
   std::unique_ptr<AlDevice> device_;  // and the voices on it, once open
   std::vector<std::unique_ptr<Voice>> voices_;
   std::uint64_t next_serial_ = 0;
+  std::function<std::optional<double>()> latency_reader_;
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;

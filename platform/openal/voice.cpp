@@ -93,13 +93,13 @@ bool Voice::is_live(Clock::time_point now) {
   return state_ != State::kIdle;
 }
 
-std::optional<std::int64_t> Voice::heard_frames(Clock::time_point now) const {
+std::optional<std::int64_t> Voice::mixed_frames(Clock::time_point now) const {
   if (state_ == State::kIdle) return std::nullopt;
   const double rate = static_cast<double>(rate_hz_);
   if (state_ == State::kLeavingOutput) {
-    const double left_s = std::chrono::duration<double>(leaves_output_at_ - now).count();
-    return std::max<std::int64_t>(
-        0, played_frames_ - static_cast<std::int64_t>(std::max(0.0, left_s) * rate));
+    const double since_s =
+        std::chrono::duration<double>(std::min(now, leaves_output_at_) - ended_at_).count();
+    return played_frames_ + static_cast<std::int64_t>(std::max(0.0, since_s) * rate);
   }
   const std::int64_t queued =
       std::accumulate(queued_frames_.begin(), queued_frames_.end(), std::int64_t{0});
@@ -113,10 +113,7 @@ std::optional<std::int64_t> Voice::heard_frames(Clock::time_point now) const {
     offset = plain_offset;
   }
   // A stopped source has mixed all it holds and reports offset 0.
-  const std::int64_t mixed = played_frames_ + (source_state == AL_STOPPED ? queued : offset);
-  const auto latency_frames =
-      static_cast<std::int64_t>(static_cast<double>(latency_ns) * 1e-9 * rate);
-  return std::max<std::int64_t>(0, mixed - latency_frames);
+  return played_frames_ + (source_state == AL_STOPPED ? queued : offset);
 }
 
 void Voice::unqueue_played() {
@@ -157,6 +154,7 @@ void Voice::queue_decoded() {
 void Voice::note_end(Clock::time_point now) {
   unqueue_played();
   const double latency_s = device_.latency_s(source_).value_or(0.0);
+  ended_at_ = now;
   leaves_output_at_ =
       now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(latency_s));
   stream_.reset();

@@ -51,8 +51,9 @@ class Voice final {
   int priority() const { return priority_; }
   /// Start order: a higher serial started later.
   std::uint64_t serial() const { return serial_; }
-  /// Frames of the sound heard so far (the output's latency taken off), while live.
-  std::optional<std::int64_t> heard_frames(Clock::time_point now) const;
+  /// Frames of the sound mixed so far, while live; once the last one is mixed, carried on at the
+  /// sound's rate until it has left the output. The output's latency later they are heard.
+  std::optional<std::int64_t> mixed_frames(Clock::time_point now) const;
   /// The sound's rate in samples a second.
   int rate_hz() const { return rate_hz_; }
   /// The OpenAL source.
@@ -84,6 +85,7 @@ class Voice final {
   bool decoded_all_ = false;
   std::int64_t played_frames_ = 0;
   std::int64_t starvations_ = 0;
+  Clock::time_point ended_at_;  // when the last frame was mixed
   Clock::time_point leaves_output_at_;
 };
 

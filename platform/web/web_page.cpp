@@ -54,6 +54,16 @@ EM_JS(void, js_console_line, (const char* line), {
 EM_JS(int, js_hidden, (), {
   return document.hidden ? 1 : 0;
 });
+// -1 where the browser reports no latency (or there is no audio context yet).
+EM_JS(double, js_audio_latency_s, (), {
+  if (typeof AL === 'undefined' || !AL.currentCtx) return -1;
+  const audio = AL.currentCtx.audioCtx;
+  const output = typeof audio.outputLatency === 'number' ? audio.outputLatency : null;
+  const base = typeof audio.baseLatency === 'number' ? audio.baseLatency : null;
+  Module.trastesAudioLatency = {output, base};
+  if (output === null && base === null) return -1;
+  return (output || 0) + (base || 0);
+});
 // clang-format on
 
 }  // namespace
@@ -84,5 +94,11 @@ void note_page_frame(double work_ms, bool game_screen) {
 void page_console_line(const std::string& line) { js_console_line(line.c_str()); }
 
 bool page_hidden() { return js_hidden() != 0; }
+
+std::optional<double> page_audio_latency_s() {
+  const double s = js_audio_latency_s();
+  if (s < 0) return std::nullopt;
+  return s;
+}
 
 }  // namespace trastes

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace trastes {
@@ -36,5 +37,9 @@ void note_page_frame(double work_ms, bool game_screen);
 void page_console_line(const std::string& line);
 /// True while the page is hidden (another tab, the phone's screen off).
 bool page_hidden();
+/// Seconds from the audio context's mix to the ear: its outputLatency plus its baseLatency, where
+/// the browser reports them (also kept as Module.trastesAudioLatency for the page's figures);
+/// nothing where it reports neither.
+std::optional<double> page_audio_latency_s();
 
 }  // namespace trastes

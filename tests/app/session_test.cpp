@@ -149,5 +149,42 @@ TEST(SessionTicks, OnRefreshFramesStartOnTheNearestRefresh) {
   }
 }
 
+// The headless mixer with its reported position stepping back 50 ms from 5 s on, as an output
+// that reports unevenly may.
+class UnevenPosition final : public Audio {
+ public:
+  explicit UnevenPosition(VirtualMixer& mixer) : mixer_(mixer) {}
+  void play(int sound, int priority) override { mixer_.play(sound, priority); }
+  void set_gain(int sound, double gain) override { mixer_.set_gain(sound, gain); }
+  bool is_playing(int sound) override { return mixer_.is_playing(sound); }
+  void stop_all() override { mixer_.stop_all(); }
+  std::optional<std::int64_t> playback_position_us(int sound) override {
+    const auto position = mixer_.playback_position_us(sound);
+    if (position && *position > 5'000'000) return *position - 50'000;
+    return position;
+  }
+  std::int64_t output_latency_us() override { return 0; }
+  void set_paused(bool paused) override { mixer_.set_paused(paused); }
+
+ private:
+  VirtualMixer& mixer_;
+};
+
+// A position that steps back in the middle of a song is the same playback: the notes neither
+// leap nor start the song over.
+TEST(SessionTicks, APositionSteppingBackMidSongIsNoRestart) {
+  GameFixture f(7);
+  UnevenPosition audio(f.mixer);
+  Session s(f.game, audio, f.display, 0);
+  std::int64_t now = 0, longest = 0;
+  for (int i = 0; i < 300; ++i) {
+    f.mixer.set_time_us(now);
+    ASSERT_TRUE(s.tick(now, seen()).ran || i == 0);
+    longest = std::max(longest, f.game.runtime().frame_elapsed_us());
+    now = s.next_due_us();
+  }
+  EXPECT_LE(longest, 33'334 + MusicClock::kMaxPullUs) << "no frame leaps ahead";
+}
+
 }  // namespace
 }  // namespace trastes

@@ -144,7 +144,7 @@ TEST_P(RoundButton, IsOpaqueInsideItsCircleAndClearOutside) {
 }
 
 // Back to the menu, close and retry.
-INSTANTIATE_TEST_SUITE_P(Images, RoundButton, testing::Values(12, 13, 14),
+INSTANTIATE_TEST_SUITE_P(Images, RoundButton, testing::Values(12, 13, 14, 18),
                          [](const testing::TestParamInfo<int>& param) {
                            return "Image" + std::to_string(param.param);
                          });
@@ -218,7 +218,7 @@ TEST(Images, ArrowPointsRight) {
 }
 
 TEST(ImagesPainting, NumbersOutsideTheTableAreRefused) {
-  for (const int number : {0, 18, -1}) {
+  for (const int number : {0, 19, -1}) {
     EXPECT_THROW(paint_image(number), std::out_of_range) << "image " << number;
   }
   EXPECT_THROW(painters::song_tile(11), std::out_of_range);

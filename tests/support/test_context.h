@@ -14,6 +14,7 @@
 #include "platform/headless/recording_ads.h"
 #include "platform/headless/recording_renderer.h"
 #include "platform/headless/virtual_mixer.h"
+#include "store/ajustes_store.h"
 #include "store/best_hits_store.h"
 
 namespace trastes::testing {
@@ -30,11 +31,12 @@ struct TestContext {
   RecordingAds ads;
   MemoryFiles files;
   BestHitsStore store{files, {}};
+  AjustesStore ajustes{files, {}};
   EventLog events;
   Random random{1};
   DisplaySize display;
   Settings settings;
-  Context ctx{rt, g, drawing, mixer, ads, store, events, random, display, settings};
+  Context ctx{rt, g, drawing, mixer, ads, store, ajustes, events, random, display, settings};
 };
 
 }  // namespace trastes::testing

@@ -52,11 +52,20 @@ async function waitFor(page, predicate) {
 
 // A new build: its worker fills a cache of its own while a page of the old build is open, which
 // keeps the old one; once no such page is left, the new build takes over and the old cache goes.
+// The offline cache is filled once every stage of the assets has arrived, which the start tap
+// sets going: each visit starts the game as a player would.
+async function startVisit(page) {
+  await page.waitForFunction(() => window.Module && Module.trastesTimes.ready > 0, null,
+                             {timeout: 60000});
+  await page.click('#overlay');
+}
+
 export async function newBuildRun(browser, t) {
   const server = await serveFolder(t.webDir);
   const context = await browser.newContext();
   const first = await context.newPage();
   await first.goto(server.url + 'index.html');
+  await startVisit(first);
   const kept = await waitFor(first, () => navigator.serviceWorker.controller !== null);
   const before = await cacheNames(first);
   // The browser's own judgement of the manifest, its icons and the worker.
@@ -70,6 +79,7 @@ export async function newBuildRun(browser, t) {
           JSON.stringify({manifest: manifest.errors, installability}));
   server.nextBuild = true;
   await first.reload();
+  await startVisit(first);
   const waiting = await waitFor(first, () => navigator.serviceWorker.getRegistration()
     .then((r) => r && r.waiting !== null && r.waiting.state === 'installed'));
   const meanwhile = await cacheNames(first);
@@ -134,6 +144,7 @@ export async function offlineRun(browser, t) {
   const query = '?song=3&script=scripts/autoplay.txt';
   const server = await serveFolder(t.webDir);
   const game = await t.GamePage.open(browser, query, light, server.url);
+  await game.start();  // the visit's stages follow the start, and the offline cache follows them
   const kept = await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null,
                                                null, {timeout: 60000}).then(() => true, () => false);
   // The test's script is served beside the page, not built with it: fetched once through the

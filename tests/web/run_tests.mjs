@@ -205,8 +205,15 @@ async function autoplayRun(browser, song) {
   check(`autoplay of song ${song} hits as many notes in the browser as headless`,
         !!end && end.reason === 'script' && web.hits > 0 && web.hits === headless.hits && web.count === headless.count,
         `browser ${JSON.stringify(web)}, headless ${JSON.stringify(headless)}`);
+  // The clock takes off the latency the audio context reports, as `state` shows it.
+  const reported = await game.page.evaluate(() => Module.trastesAudioLatency || null);
+  const expected = reported ? Math.round(((reported.output || 0) + (reported.base || 0)) * 1000) : 0;
+  check(`song ${song}'s clock takes off the latency the audio context reports`,
+        !!state && state.latency_ms === expected && (!reported || !reported.output || state.latency_ms > 0),
+        `audio context ${JSON.stringify(reported)}, state latency_ms ${state && state.latency_ms}`);
   const gameWork = await game.page.evaluate(() => Module.trastesFrames.game.slice());
   await game.context.close();
+  gameWork.latency = {reported_s: reported, latency_ms: state ? state.latency_ms : null};
   return gameWork;
 }
 
@@ -243,6 +250,7 @@ try {
     cold_load_ms: player.cold && {ready: player.cold.ready, tap: player.cold.tap, first_frame: player.cold.first},
     warm_load_ms: player.warm && {ready: player.warm.ready, tap: player.warm.tap, first_frame: player.warm.first},
     mobile_link: mobileLink,
+    audio_latency: work7.latency,
     game_frame_work_ms: {frames: work.length, median: percentile(work, 0.5), p90: percentile(work, 0.9), p99: percentile(work, 0.99), max: percentile(work, 1)},
   };
   fs.writeFileSync(path.join(artefacts, 'figures.json'), JSON.stringify(figures, null, 2));

@@ -1,0 +1,88 @@
+#include "store/ajustes_store.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "store/ini_lookup.h"
+
+namespace trastes {
+namespace {
+
+const std::string kFile(AjustesStore::kFileName);
+const std::vector<std::string> kSections{std::string(AjustesStore::kSection)};
+
+int clamp_desfase_ms(double ms) {
+  return static_cast<int>(
+      std::llround(std::clamp(ms, double(Ajustes::kMinDesfaseMs), double(Ajustes::kMaxDesfaseMs))));
+}
+
+}  // namespace
+
+AjustesStore::AjustesStore(Files& files, StoreListener listener)
+    : files_(files), listener_(std::move(listener)) {
+  read();
+}
+
+void AjustesStore::read() {
+  IniLookup desfase(kSections, std::string(kDesfaseKey));
+  IniLookup destellos(kSections, std::string(kDestellosKey));
+  IniLineScanner scanner([&](const IniLine& line) {
+    desfase.visit(line);
+    destellos.visit(line);
+  });
+  const FileRead read = files_.read_chunks(kFile, ini_feed(scanner));
+  scanner.finish();
+  std::optional<std::string> unreadable = read.reason;
+  if (read.status != FileRead::Status::kUnreadable) unreadable = ini_unreadable(scanner);
+  if (unreadable) {
+    notice(kFile + " cannot be read (" + *unreadable + "): the settings are the defaults");
+    return;
+  }
+  if (const auto ms = desfase.slot(kSection).value) ajustes_.desfase_ms = clamp_desfase_ms(*ms);
+  ajustes_.reducir_destellos = destellos.slot(kSection).value == 1.0;
+}
+
+void AjustesStore::set_desfase_ms(int desfase_ms) {
+  ajustes_.desfase_ms = clamp_desfase_ms(desfase_ms);
+  write(kDesfaseKey, ajustes_.desfase_ms);
+}
+
+void AjustesStore::set_reducir_destellos(bool on) {
+  ajustes_.reducir_destellos = on;
+  write(kDestellosKey, on ? 1 : 0);
+}
+
+void AjustesStore::write(std::string_view key, int value) {
+  IniLookup lookup(kSections, std::string(key));
+  IniLineScanner scanner([&lookup](const IniLine& line) { lookup.visit(line); });
+  std::optional<std::string> refused;
+  const auto plan = [&](const FileRead& current) -> std::optional<FileSplice> {
+    scanner.finish();
+    std::optional<std::string> unreadable = current.reason;
+    if (current.status != FileRead::Status::kUnreadable) unreadable = ini_unreadable(scanner);
+    if (unreadable) {
+      refused = std::move(unreadable);
+      return std::nullopt;
+    }
+    if (scanner.size() > kMaxRewrittenBytes) {
+      refused = "it is over 64 MiB, too large to rewrite";
+      return std::nullopt;
+    }
+    const IniSlot& slot = lookup.slot(kSection);
+    if (slot.value == double(value)) return std::nullopt;
+    return plan_ini_write(slot, key, value, scanner);
+  };
+  const FileWrite result = files_.update(kFile, ini_feed(scanner), plan);
+  const std::string reason =
+      result.status == FileWrite::Status::kFailed ? result.reason : refused.value_or("");
+  if (reason.empty()) return;
+  if (listener_.on_error) listener_.on_error(kFileName, reason);
+  notice("the settings could not be saved to " + kFile + ": " + reason);
+}
+
+void AjustesStore::notice(const std::string& line) {
+  if (said_.insert(line).second && listener_.on_notice) listener_.on_notice(line);
+}
+
+}  // namespace trastes

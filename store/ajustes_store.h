@@ -1,0 +1,54 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+#include "store/best_hits_store.h"
+
+namespace trastes {
+
+/// The player's settings.
+struct Ajustes {
+  static constexpr int kMinDesfaseMs = -300;
+  static constexpr int kMaxDesfaseMs = 500;
+  int desfase_ms = 0;              ///< the player's offset in whole ms: how much later they hear
+  bool reducir_destellos = false;  ///< the game screen's background glides instead of flashing
+};
+
+/// The settings kept across launches in "Ajustes.ini", section "[ajustes]", by the same INI code
+/// as the bests: read once when the game starts, each change written at once under the files'
+/// lock, changing only its own key and keeping every other line. A missing or damaged file, or a
+/// value out of place, gives the defaults (a number out of range is brought into it); a file that
+/// cannot be read is never written over.
+class AjustesStore final {
+ public:
+  static constexpr std::string_view kFileName = "Ajustes.ini";
+  static constexpr std::string_view kSection = "ajustes";
+  static constexpr std::string_view kDesfaseKey = "desfase_ms";
+  static constexpr std::string_view kDestellosKey = "reducir_destellos";
+
+  /// Reads the settings from `files`; `listener`'s on_error and on_notice hear of failed writes.
+  explicit AjustesStore(Files& files, StoreListener listener = {});
+
+  /// The settings in force.
+  const Ajustes& ajustes() const { return ajustes_; }
+
+  /// Sets the offset, brought into its range, and saves it.
+  void set_desfase_ms(int desfase_ms);
+  /// Switches the gentler background on or off, and saves it.
+  void set_reducir_destellos(bool on);
+
+ private:
+  void read();
+  void write(std::string_view key, int value);
+  void notice(const std::string& line);
+
+  Files& files_;
+  StoreListener listener_;
+  Ajustes ajustes_;
+  std::set<std::string> said_;
+};
+
+}  // namespace trastes

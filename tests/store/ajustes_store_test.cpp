@@ -1,0 +1,125 @@
+#include "store/ajustes_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/directory_files.h"
+#include "tests/support/temp_folder.h"
+
+namespace trastes {
+namespace {
+
+const std::string kFile = "Ajustes.ini";
+
+// The settings over a data folder, with what they tell the game kept.
+class AjustesStoreTest : public ::testing::Test {
+ protected:
+  AjustesStore open() {
+    StoreListener l;
+    l.on_error = [this](std::string_view file, std::string_view reason) {
+      EXPECT_EQ(file, kFile);
+      errors.emplace_back(reason);
+    };
+    l.on_notice = [this](std::string_view line) { notices.emplace_back(line); };
+    return AjustesStore(files, l);
+  }
+
+  testing::TempFolder tmp;
+  DirectoryFiles files{tmp.path()};
+  std::vector<std::string> errors;
+  std::vector<std::string> notices;
+};
+
+TEST_F(AjustesStoreTest, AMissingFileGivesTheDefaultsAndIsMadeByTheFirstChange) {
+  AjustesStore store = open();
+  EXPECT_EQ(store.ajustes().desfase_ms, 0);
+  EXPECT_FALSE(store.ajustes().reducir_destellos);
+  EXPECT_EQ(tmp.get(kFile), std::nullopt) << "reading makes no file";
+
+  store.set_desfase_ms(35);
+  store.set_reducir_destellos(true);
+  EXPECT_EQ(tmp.get(kFile), "[ajustes]\ndesfase_ms=35\nreducir_destellos=1\n");
+  const AjustesStore again = open();
+  EXPECT_EQ(again.ajustes().desfase_ms, 35);
+  EXPECT_TRUE(again.ajustes().reducir_destellos);
+  EXPECT_TRUE(errors.empty());
+}
+
+// Each value as a hand edit may leave it, and what the game reads of it.
+TEST_F(AjustesStoreTest, DamagedValuesReadAsDefaultsAndNumbersOutOfRangeAreClamped) {
+  const struct {
+    const char* desfase;
+    const char* destellos;
+    int desfase_ms;
+    bool reducir;
+  } cases[] = {
+      {"120", "1", 120, true},    {"-300", "0", -300, false}, {"500", "1", 500, true},
+      {"-301", "2", -300, false}, {"9000", "-1", 500, false}, {"abc", "yes", 0, false},
+      {"", "", 0, false},         {"12.6", "1.0", 13, true},  {"inf", "0.5", 0, false},
+      {"1e3", " 1 ", 500, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.desfase) + " / " + c.destellos);
+    tmp.put(kFile, std::string("[ajustes]\ndesfase_ms=") + c.desfase +
+                       "\nreducir_destellos=" + c.destellos + "\n");
+    const AjustesStore store = open();
+    EXPECT_EQ(store.ajustes().desfase_ms, c.desfase_ms);
+    EXPECT_EQ(store.ajustes().reducir_destellos, c.reducir);
+  }
+}
+
+TEST_F(AjustesStoreTest, AChangeRewritesOnlyItsOwnValueAndKeepsEveryOtherLine) {
+  const std::string before =
+      "; los ajustes\r\n[otros]\r\ndesfase_ms=7\r\n[ajustes]\r\nfluido=1\r\n"
+      "desfase_ms = 40 \r\njunk line\r\n[ajustes]\r\ndesfase_ms=99\r\n";
+  tmp.put(kFile, before);
+  AjustesStore store = open();
+  EXPECT_EQ(store.ajustes().desfase_ms, 40) << "the first section and entry count";
+
+  store.set_desfase_ms(-45);
+  std::string expected = before;
+  expected.replace(expected.find("= 40") + 2, 2, "-45");
+  EXPECT_EQ(tmp.get(kFile), expected);
+
+  store.set_reducir_destellos(true);
+  expected.insert(expected.find("junk line"), "reducir_destellos=1\r\n");
+  EXPECT_EQ(tmp.get(kFile), expected) << "a new key follows its section's last entry, in the "
+                                         "file's line ends";
+
+  store.set_desfase_ms(800);
+  EXPECT_EQ(store.ajustes().desfase_ms, 500);
+  EXPECT_NE(tmp.get(kFile)->find("desfase_ms = 500 \r\n"), std::string::npos);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(AjustesStoreTest, AWriteReplacesTheFileWholeAndOnlyTheLockStaysBeside) {
+  tmp.put(kFile, "[ajustes]\ndesfase_ms=10\n");
+  struct stat before {};
+  ASSERT_EQ(::stat((tmp.path() / kFile).c_str(), &before), 0);
+  AjustesStore store = open();
+  store.set_desfase_ms(15);
+  struct stat after {};
+  ASSERT_EQ(::stat((tmp.path() / kFile).c_str(), &after), 0);
+  EXPECT_NE(before.st_ino, after.st_ino) << "a new file renamed over the old one";
+  EXPECT_EQ(tmp.entries(), (std::set<std::string>{kFile, ".Ajustes.ini.lock"}));
+}
+
+TEST_F(AjustesStoreTest, AFileThatCannotBeReadGivesTheDefaultsAndIsNeverWrittenOver) {
+  const std::string utf16("\xff\xfe[\0a\0j\0", 8);
+  tmp.put(kFile, utf16);
+  AjustesStore store = open();
+  EXPECT_EQ(store.ajustes().desfase_ms, 0);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("Ajustes.ini cannot be read"), std::string::npos) << notices[0];
+
+  store.set_desfase_ms(20);
+  EXPECT_EQ(store.ajustes().desfase_ms, 20) << "the change holds for the run";
+  EXPECT_EQ(tmp.get(kFile), utf16);
+  EXPECT_EQ(errors.size(), 1u);
+}
+
+}  // namespace
+}  // namespace trastes
