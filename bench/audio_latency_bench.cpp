@@ -17,6 +17,7 @@ void BM_OpenTheRealOutput(benchmark::State& state) {
   bool silent = false;
   for (auto _ : state) {
     OpenAlAudio audio(std::filesystem::path(), OpenAlAudio::Output::kDevice, no_sounds);
+    audio.open();
     latency_ms = audio.output_latency_s().value_or(0.0) * 1e3;
     silent = audio.is_silent();
   }

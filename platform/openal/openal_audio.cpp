@@ -147,8 +147,9 @@ std::optional<double> OpenAlAudio::output_latency_s() {
   std::optional<double> reported;
   {
     std::lock_guard lock(mutex_);
-    open_locked();
-    reported = device_->latency_s(voices_.front()->source());
+    // Nothing is heard before the output opens: the clock asks at every frame, and must not open
+    // it before the first menu shows.
+    if (device_) reported = device_->latency_s(voices_.front()->source());
   }
   if (!reported && latency_reader_) reported = latency_reader_();
   return reported;

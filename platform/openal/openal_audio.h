@@ -47,7 +47,7 @@ class OpenAlAudio final : public Audio {
   /// The audio on `output`, once every one of `sounds` has been found a readable file in
   /// `sounds_dir` that it can play (format_problem); throws std::runtime_error naming the first
   /// that is not. The loopback output renders `loopback_channels` (1 or 2) channels. The output
-  /// opens at open(), or at the first call that needs it (a sound played, the latency, whether it
+  /// opens at open(), or at the first call that needs it (a sound played, whether it
   /// is silent, a render), so that a window can show its first frame before a sound server has
   /// answered.
   OpenAlAudio(std::filesystem::path sounds_dir, Output output, std::span<const int> sounds,
@@ -75,7 +75,7 @@ class OpenAlAudio final : public Audio {
   std::optional<std::int64_t> playback_position_us(int sound) override;
   std::int64_t output_latency_us() override;
   /// Seconds from mixing to hearing, when OpenAL reports it (or, where it reports none, the
-  /// reader given to read_latency_with).
+  /// reader given to read_latency_with); nothing from OpenAL while the output is not open.
   std::optional<double> output_latency_s();
   /// Where the output's latency is known outside OpenAL (a browser's audio context), `reader`
   /// tells it: the output latency when OpenAL reports none.
