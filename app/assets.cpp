@@ -75,7 +75,7 @@ std::optional<std::string> track_problem(const fs::path& file, int sound) {
 // own problem, named by its own check.
 std::optional<std::string> mipmaps_problem(const fs::path& file, const fs::path& image) {
   int width = 0, height = 0, channels = 0;
-  if (stbi_info(image.c_str(), &width, &height, &channels)) decode_mipmaps(file, width, height);
+  if (stbi_info(image.c_str(), &width, &height, &channels)) check_mipmaps(file, width, height);
   return std::nullopt;
 }
 
@@ -146,7 +146,7 @@ std::optional<std::string> asset_file_problem(const fs::path& folder, const fs::
     if (is_mipmaps_file(file)) {
       return mipmaps_problem(p, p.parent_path() / (file.stem().stem().string() + ".png"));
     }
-    decode_png(p);
+    check_png(p);
   } catch (const std::runtime_error& e) {
     return e.what();
   }

@@ -109,18 +109,28 @@ RgbaImage stack_levels(const std::vector<RgbaImage>& levels) {
   return stacked;
 }
 
+std::array<int, 2> stacked_levels_size(int width, int height) {
+  std::array<int, 2> size{0, 0};
+  while (width > 1 || height > 1) {
+    width = std::max(1, width / 2);
+    height = std::max(1, height / 2);
+    if (size[0] == 0) size[0] = width;
+    size[1] += height;
+  }
+  return size;
+}
+
 std::optional<std::vector<RgbaImage>> unstack_levels(const RgbaImage& stacked, int width,
                                                      int height) {
+  if (stacked_levels_size(width, height) != std::array{stacked.width, stacked.height}) {
+    return std::nullopt;
+  }
   std::vector<RgbaImage> levels;
-  int stacked_height = 0;
   while (width > 1 || height > 1) {
     width = std::max(1, width / 2);
     height = std::max(1, height / 2);
     levels.push_back({width, height, {}});
-    stacked_height += height;
   }
-  const int stacked_width = levels.empty() ? 0 : levels.front().width;
-  if (stacked.width != stacked_width || stacked.height != stacked_height) return std::nullopt;
   const auto stacked_row = static_cast<std::ptrdiff_t>(stacked.width) * 4;
   auto row = stacked.pixels.begin();
   for (RgbaImage& level : levels) {

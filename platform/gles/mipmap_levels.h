@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -24,6 +25,10 @@ std::vector<RgbaImage> mipmap_levels(const RgbaImage& base);
 
 /// `levels` (those of mipmap_levels) laid out as a mipmaps file holds them; 0 x 0 for none.
 RgbaImage stack_levels(const std::vector<RgbaImage>& levels);
+
+/// The size of the picture that holds the levels of a `width` x `height` image, laid out as a
+/// mipmaps file holds them: {0, 0} for none.
+std::array<int, 2> stacked_levels_size(int width, int height);
 
 /// The levels of a `width` x `height` image out of `stacked`, laid out as a mipmaps file holds
 /// them; nothing when `stacked` is not the size of that layout.

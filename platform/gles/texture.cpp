@@ -6,6 +6,7 @@
 #include <climits>
 #include <fstream>
 #include <future>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -15,7 +16,12 @@
 
 namespace trastes {
 
-RgbaImage decode_png(const std::filesystem::path& file) {
+namespace {
+
+using StbPixels = std::unique_ptr<stbi_uc, decltype(&stbi_image_free)>;
+
+// The RGBA pixels of the PNG `file`, as stb_image decodes them; throws as decode_png says.
+StbPixels decoded_pixels(const std::filesystem::path& file, int& width, int& height) {
   std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) throw std::runtime_error("cannot open " + file.string());
   // Read in one go: a character at a time, reading added a tenth to the largest images' decoding.
@@ -24,7 +30,7 @@ RgbaImage decode_png(const std::filesystem::path& file) {
   in.seekg(0);
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
-  int width = 0, height = 0, channels = 0;
+  int channels = 0;
   const int size = static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX));
   if (stbi_info_from_memory(bytes.data(), size, &width, &height, &channels) &&
       (width > kMaxImageSide || height > kMaxImageSide)) {
@@ -32,15 +38,45 @@ RgbaImage decode_png(const std::filesystem::path& file) {
                              " x " + std::to_string(height) + " pixels, more than " +
                              std::to_string(kMaxImageSide) + " each way");
   }
-  stbi_uc* decoded = stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 4);
+  StbPixels decoded(stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 4),
+                    &stbi_image_free);
   if (!decoded) {
     throw std::runtime_error("cannot decode " + file.string() + ": " + stbi_failure_reason());
   }
+  return decoded;
+}
+
+// Throws naming `file` when a `stacked_width` x `stacked_height` picture cannot hold the levels
+// of a `width` x `height` image.
+void check_levels_size(int stacked_width, int stacked_height, const std::filesystem::path& file,
+                       int width, int height) {
+  if (stacked_levels_size(width, height) == std::array{stacked_width, stacked_height}) return;
+  throw std::runtime_error("cannot decode " + file.string() + ": " + std::to_string(stacked_width) +
+                           " x " + std::to_string(stacked_height) +
+                           " pixels, not the mipmap levels of its " + std::to_string(width) +
+                           " x " + std::to_string(height) + " image");
+}
+
+}  // namespace
+
+RgbaImage decode_png(const std::filesystem::path& file) {
+  int width = 0, height = 0;
+  const StbPixels decoded = decoded_pixels(file, width, height);
   RgbaImage image{width, height, {}};
-  image.pixels.assign(
-      decoded, decoded + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-  stbi_image_free(decoded);
+  image.pixels.assign(decoded.get(), decoded.get() + static_cast<std::size_t>(width) *
+                                                         static_cast<std::size_t>(height) * 4);
   return image;
+}
+
+std::array<int, 2> check_png(const std::filesystem::path& file) {
+  int width = 0, height = 0;
+  decoded_pixels(file, width, height);
+  return {width, height};
+}
+
+void check_mipmaps(const std::filesystem::path& file, int width, int height) {
+  const auto [stacked_width, stacked_height] = check_png(file);
+  check_levels_size(stacked_width, stacked_height, file, width, height);
 }
 
 namespace {
@@ -48,14 +84,8 @@ namespace {
 // The levels of a `width` x `height` image out of `stacked`, decoded from `file`.
 std::vector<RgbaImage> levels_of(const RgbaImage& stacked, const std::filesystem::path& file,
                                  int width, int height) {
-  auto levels = unstack_levels(stacked, width, height);
-  if (!levels) {
-    throw std::runtime_error(
-        "cannot decode " + file.string() + ": " + std::to_string(stacked.width) + " x " +
-        std::to_string(stacked.height) + " pixels, not the mipmap levels of its " +
-        std::to_string(width) + " x " + std::to_string(height) + " image");
-  }
-  return std::move(*levels);
+  check_levels_size(stacked.width, stacked.height, file, width, height);
+  return *unstack_levels(stacked, width, height);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <filesystem>
 #include <future>
 #include <map>
@@ -23,6 +24,11 @@ RgbaImage decode_png(const std::filesystem::path& file);
 /// image into its levels; throws std::runtime_error naming the file when it is unreadable or not
 /// the size of those levels.
 std::vector<RgbaImage> decode_mipmaps(const std::filesystem::path& file, int width, int height);
+
+/// Decodes `file` as decode_png does, throwing as it does, and keeps none of it: its size.
+std::array<int, 2> check_png(const std::filesystem::path& file);
+/// Decodes `file` as decode_mipmaps does, throwing as it does, and keeps none of it.
+void check_mipmaps(const std::filesystem::path& file, int width, int height);
 
 /// An image file's pixels and its mipmap levels 1, 2, ... down to 1 x 1, or no levels where the
 /// GL is to make them.
