@@ -33,9 +33,7 @@ void AjustesStore::read() {
   });
   const FileRead read = files_.read_chunks(kFile, ini_feed(scanner));
   scanner.finish();
-  std::optional<std::string> unreadable = read.reason;
-  if (read.status != FileRead::Status::kUnreadable) unreadable = ini_unreadable(scanner);
-  if (unreadable) {
+  if (const auto unreadable = ini_read_problem(read, scanner)) {
     notice(kFile + " cannot be read (" + *unreadable + "): the settings are the defaults");
     return;
   }
@@ -59,16 +57,9 @@ void AjustesStore::write(std::string_view key, int value) {
   std::optional<std::string> refused;
   const auto plan = [&](const FileRead& current) -> std::optional<FileSplice> {
     scanner.finish();
-    std::optional<std::string> unreadable = current.reason;
-    if (current.status != FileRead::Status::kUnreadable) unreadable = ini_unreadable(scanner);
-    if (unreadable) {
-      refused = std::move(unreadable);
-      return std::nullopt;
-    }
-    if (scanner.size() > kMaxRewrittenBytes) {
-      refused = "it is over 64 MiB, too large to rewrite";
-      return std::nullopt;
-    }
+    refused = ini_read_problem(current, scanner);
+    if (!refused) refused = ini_rewrite_problem(scanner);
+    if (refused) return std::nullopt;
     const IniSlot& slot = lookup.slot(kSection);
     if (slot.value == double(value)) return std::nullopt;
     return plan_ini_write(slot, key, value, scanner);

@@ -40,11 +40,10 @@ void BestHitsStore::load(std::string_view section) {
   scanner.finish();
 
   Bests bests{read.stamp, {}};
-  std::optional<std::string> unreadable = read.reason;
-  if (read.status != FileRead::Status::kUnreadable) unreadable = ini_unreadable(scanner);
+  const std::optional<std::string> unreadable = ini_read_problem(read, scanner);
   if (unreadable) {
     notice(kFile + " cannot be read (" + *unreadable + "): its bests read 0 and will not be saved");
-  } else if (scanner.size() > kMaxRewrittenBytes) {
+  } else if (ini_rewrite_problem(scanner)) {
     notice(kFile + " is over 64 MiB: its bests are read but new ones will not be saved to it");
   }
   for (const IniSlot& slot : lookup.slots()) {
@@ -59,20 +58,13 @@ void BestHitsStore::best_hits_update(std::string_view section, double count) {
   std::optional<std::string> refused;
   const auto plan = [&](const FileRead& current) -> std::optional<FileSplice> {
     scanner.finish();
-    std::optional<std::string> unreadable = current.reason;
-    if (current.status != FileRead::Status::kUnreadable) unreadable = ini_unreadable(scanner);
+    const std::optional<std::string> unreadable = ini_read_problem(current, scanner);
     // An unreadable file reads as empty, so only a count that beats 0 is a best lost.
     const IniSlot& slot = lookup.slot(section);
     const double avanceActual = unreadable ? 0 : slot.value.value_or(0);
     if (!(count > avanceActual)) return std::nullopt;
-    if (unreadable) {
-      refused = std::move(unreadable);
-      return std::nullopt;
-    }
-    if (scanner.size() > kMaxRewrittenBytes) {
-      refused = "it is over 64 MiB, too large to rewrite";
-      return std::nullopt;
-    }
+    refused = unreadable ? unreadable : ini_rewrite_problem(scanner);
+    if (refused) return std::nullopt;
     auto splice = plan_ini_write(slot, kKey, count, scanner);
     if (!splice) refused = "the best " + format_ini_real(count) + " cannot be written there";
     return splice;
@@ -93,7 +85,7 @@ std::map<std::string, std::map<std::string, std::string>> BestHitsStore::section
   IniLineScanner scanner([&all](const IniLine& line) { all.visit(line); });
   const FileRead read = files_.read_chunks(kFile, ini_feed(scanner));
   scanner.finish();
-  if (read.status == FileRead::Status::kUnreadable || ini_unreadable(scanner)) return {};
+  if (ini_read_problem(read, scanner)) return {};
   return all.sections();
 }
 

@@ -94,6 +94,16 @@ std::optional<std::string> ini_unreadable(const IniLineScanner& scanned) {
   return std::nullopt;
 }
 
+std::optional<std::string> ini_read_problem(const FileRead& read, const IniLineScanner& scanned) {
+  if (read.status == FileRead::Status::kUnreadable) return read.reason;
+  return ini_unreadable(scanned);
+}
+
+std::optional<std::string> ini_rewrite_problem(const IniLineScanner& scanned) {
+  if (scanned.size() > kMaxRewrittenBytes) return "it is over 64 MiB, too large to rewrite";
+  return std::nullopt;
+}
+
 std::optional<FileSplice> plan_ini_write(const IniSlot& slot, std::string_view key, double value,
                                          const IniLineScanner& scanned) {
   if (!std::isfinite(value) || !is_writable_section(slot.section) || !is_writable_key(key)) {

@@ -65,6 +65,13 @@ Files::ChunkVisitor ini_feed(IniLineScanner& scanner);
 /// Why a scanned file holds nothing the game can read, or nothing when it is fine.
 std::optional<std::string> ini_unreadable(const IniLineScanner& scanned);
 
+/// Why the file `read` gave to `scanned` holds nothing the game can read: the read's own reason
+/// where the file could not be read, else ini_unreadable; nothing when it is fine.
+std::optional<std::string> ini_read_problem(const FileRead& read, const IniLineScanner& scanned);
+
+/// Why a readable scanned file must not be rewritten (it is over kMaxRewrittenBytes), or nothing.
+std::optional<std::string> ini_rewrite_problem(const IniLineScanner& scanned);
+
 /// The change to a scanned file that sets the slot's key to `value`: the value replaced in place,
 /// else an entry added at the end of the section, else the section added at the end of the file,
 /// each line in the file's own line ends. Nothing for a non-finite value or a name that would
