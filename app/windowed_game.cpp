@@ -134,6 +134,7 @@ FrameResult WindowedGame::tick(HostInput input) {
 }
 
 void WindowedGame::finish_loading() {
+  if (std::exchange(loaded_, true)) return;
   renderer_.finish_loading();
   audio_.open();
 }

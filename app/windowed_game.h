@@ -123,7 +123,8 @@ class WindowedGame final : private ScriptHost {
   bool frame_in_song_ = false;        // that frame was of the game screen
   bool pause_drawn_ = false;          // the pause screen is over the last frame
   bool first_shown_ = false;          // a frame has been shown
-  // Makes ready what the first frame did not need.
+  bool loaded_ = false;               // what the first frame did not need is ready
+  // Makes ready what the first frame did not need, once.
   void finish_loading();
   std::optional<InternalResolution> resolution_;
   double lowest_share_ = 1;  // of the display's width, in resolution_.lowest
