@@ -14,12 +14,29 @@ double percentile_ms(std::vector<std::int64_t> durations_us, double p) {
   return static_cast<double>(durations_us[at]) / 1000.0;
 }
 
+namespace {
+
+// A gap longer than this between two pictures is a stall, not a picture's time.
+constexpr std::int64_t kStallUs = 200'000;
+
+}  // namespace
+
+void PictureRate::count(std::int64_t now_us, bool game_frame) {
+  // Each picture stands for the time since the one before it; the first of a stretch, for none.
+  if (last_us && now_us - *last_us < kStallUs) {
+    span_us += now_us - *last_us;
+    ++pictures;
+    if (game_frame) ++frames;
+  }
+  last_us = now_us;
+}
+
 std::string FrameStats::summary() const {
   // The spread of the intervals, leaving out the first frames and the stalls.
   double mean = 0, spread = 0;
   std::vector<std::int64_t> steady;
   for (std::size_t i = 10; i < interval_us.size(); ++i) {
-    if (interval_us[i] < 200000) steady.push_back(interval_us[i]);
+    if (interval_us[i] < kStallUs) steady.push_back(interval_us[i]);
   }
   for (const auto v : steady) mean += static_cast<double>(v);
   if (!steady.empty()) mean /= static_cast<double>(steady.size());
@@ -65,6 +82,18 @@ std::string FrameStats::latency_line() const {
   return "output latency " +
          std::to_string(std::llround(static_cast<double>(output_latency_us) / 1000.0)) +
          " ms, offset " + std::to_string(offset_ms) + " ms";
+}
+
+std::string FrameStats::rate_line() const {
+  char text[96];
+  std::snprintf(text, sizeof text, "game %.1f fps, presented %.1f fps", rates().frames_per_second(),
+                rates().pictures_per_second());
+  return text;
+}
+
+std::string FrameStats::report() const {
+  return "trastes: " + summary() + "\ntrastes: " + latency_line() + "\ntrastes: " + rate_line() +
+         "\n";
 }
 
 }  // namespace trastes

@@ -24,6 +24,7 @@ struct HostInput {
 /// What the session tells its host after a tick.
 struct FrameResult {
   bool ran = false;                 ///< a game frame ran: present what it drew
+  bool between = false;             ///< a picture between game frames was drawn: present it
   std::int64_t next_due_us = 0;     ///< when to call `tick` again, on the host's clock
   bool paused = false;              ///< standing still: the host shows its pause screen
   bool song_playing = false;        ///< a song plays: keep the screen awake, hide the host's chrome

@@ -1,5 +1,7 @@
 #include "app/session.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "game/game.h"
@@ -22,6 +24,7 @@ Session::Session(Game& game, Audio& audio, DisplaySize& display, std::int64_t st
       setup_(std::move(setup)),
       pacer_(start_us),
       script_now_us_(start_us) {
+  if (setup_.refresh_hz > 0) refresh_us_ = 1e6 / setup_.refresh_hz;
   last_clock_us_ = clock_.frame_time_us(start_us, std::nullopt);
 }
 
@@ -93,7 +96,7 @@ void Session::end_pause(std::int64_t now_us) {
 
 FrameResult Session::tick(std::int64_t now_us, const HostInput& in) {
   if (in.display) display_ = *in.display;
-  if (last_tick_us_) {
+  if (last_tick_us_ && setup_.pacing == Pacing::kOnRefresh) {
     // The display's refresh, followed slowly; the gaps of a stall or a hidden page are left out.
     const auto gap = static_cast<double>(now_us - *last_tick_us_);
     if (gap > 2000 && gap < 100000) refresh_us_ += (gap - refresh_us_) * 0.1;
@@ -130,6 +133,8 @@ FrameResult Session::tick(std::int64_t now_us, const HostInput& in) {
   }
   if (away_) {
     player_ = {};
+    stats_.in_songs.pause();
+    stats_.whole_run.pause();
     return result(now_us + kAwayPollUs);
   }
 
@@ -142,12 +147,23 @@ FrameResult Session::tick(std::int64_t now_us, const HostInput& in) {
 
   const auto forced = forced_frame_us();
   const std::int64_t due = pacer_.due_us(game_.runtime().frame_rate(), forced);
-  if (!starts_now(now_us, due)) return result(due);
+  if (!starts_now(now_us, due)) {
+    FrameResult r = result(due);
+    present_between(now_us, due, forced.has_value(), r);
+    r.next_due_us = next_call_us(due, forced.has_value());
+    return r;
+  }
 
+  const bool in_song = game_.in_song();
   const std::int64_t work_started = setup_.stopwatch ? setup_.stopwatch() : 0;
   const FrameOutcome outcome = run_frame(now_us, std::exchange(player_, {}), forced.has_value());
   const std::int64_t work_us = setup_.stopwatch ? setup_.stopwatch() - work_started : 0;
   if (setup_.stopwatch) stats_.game_us.push_back(work_us);
+  picture_started_us_ = now_us;
+  picture_cost_us_ = work_us;
+  picture_between_ = false;
+  between_slot_ = 0;
+  count_picture(now_us, in_song, true);
 
   std::optional<RunEnd> end;
   if (outcome == FrameOutcome::kGameEnded) {
@@ -155,7 +171,8 @@ FrameResult Session::tick(std::int64_t now_us, const HostInput& in) {
   } else if (script_ && script_->frame_done(now_us)) {
     end = resume_script(now_us);
   }
-  FrameResult r = end ? finish(*end) : result(next_due_us());
+  FrameResult r =
+      end ? finish(*end) : result(next_call_us(next_due_us(), forced_frame_us().has_value()));
   r.ran = true;
   r.work_us = work_us;
   return r;
@@ -198,8 +215,81 @@ FrameOutcome Session::run_frame(std::int64_t now_us, const InputFrame& player, b
   return outcome;
 }
 
-void Session::frame_shown(std::int64_t now_us) {
+bool Session::presents_between(bool forced) const {
+  return setup_.refresh_hz > 0 && !forced && game_.moves_between_frames() &&
+         game_.ajustes().ajustes().fluido;
+}
+
+int Session::pictures_in(std::int64_t period_us, bool forced) const {
+  if (!presents_between(forced)) return 1;
+  return std::max(1, static_cast<int>(std::lround(static_cast<double>(period_us) / refresh_us_)));
+}
+
+std::int64_t Session::picture_period_us() const {
+  const auto forced = forced_frame_us();
+  const std::int64_t period_us =
+      forced ? *forced : std::llround(1e6 / std::max(1, game_.runtime().frame_rate()));
+  return period_us / pictures_in(period_us, forced.has_value());
+}
+
+Session::Slots Session::slots(std::int64_t due_us, bool forced) const {
+  const std::int64_t period_us = due_us - pacer_.last_us();
+  const int count = pictures_in(period_us, forced);
+  return {count, static_cast<double>(period_us) / static_cast<double>(count)};
+}
+
+std::int64_t Session::next_call_us(std::int64_t due_us, bool forced) const {
+  // A host called at every refresh comes back at the next refresh whatever it is told.
+  if (setup_.pacing == Pacing::kOnRefresh || script_pause_until_us_) return due_us;
+  const Slots s = slots(due_us, forced);
+  const int next = between_slot_ + 1;
+  if (next >= s.count) return due_us;
+  return pacer_.last_us() + std::llround(static_cast<double>(next) * s.us);
+}
+
+void Session::present_between(std::int64_t now_us, std::int64_t due_us, bool forced,
+                              FrameResult& r) {
+  const Slots s = slots(due_us, forced);
+  if (s.count < 2) return;
+  const std::int64_t last_us = pacer_.last_us();
+  bool in_time = false;
+  if (setup_.pacing == Pacing::kOnRefresh) {
+    // Every call is a refresh of its own; a picture that takes longer than a refresh would
+    // slow the refreshes the frames start on.
+    in_time = static_cast<double>(picture_cost_us_) <= refresh_us_;
+  } else {
+    // One picture a slot, in the slot it is called in. A picture that would still be drawing
+    // when the next frame is due is left out, so that the frames keep their time: on a machine
+    // too slow for both, the pictures come at the frames' rate.
+    const int slot = static_cast<int>(static_cast<double>(now_us - last_us) / s.us);
+    if (slot <= between_slot_ || slot >= s.count) return;
+    between_slot_ = slot;
+    in_time = now_us + picture_cost_us_ <= due_us;
+  }
+  if (!in_time) return;
+  const std::int64_t work_started = setup_.stopwatch ? setup_.stopwatch() : 0;
+  game_.draw_between(now_us - last_us);
+  if (setup_.draw_overlay) setup_.draw_overlay();
+  if (setup_.stopwatch) picture_cost_us_ = setup_.stopwatch() - work_started;
+  picture_started_us_ = now_us;
+  picture_between_ = true;
+  count_picture(now_us, true, false);
+  r.between = true;
+}
+
+void Session::count_picture(std::int64_t now_us, bool in_song, bool game_frame) {
   if (!setup_.stopwatch) return;
+  stats_.whole_run.count(now_us, game_frame);
+  if (in_song) {
+    stats_.in_songs.count(now_us, game_frame);
+  } else {
+    stats_.in_songs.pause();
+  }
+}
+
+void Session::frame_shown(std::int64_t now_us) {
+  picture_cost_us_ = now_us - picture_started_us_;
+  if (!setup_.stopwatch || picture_between_) return;
   stats_.shown_us.push_back(now_us - pacer_.last_us());
   if (entered_song_) stats_.song_start_us = std::max(stats_.song_start_us, stats_.shown_us.back());
 }

@@ -36,6 +36,10 @@ class Session {
     std::function<InputFrame(InputFrame)> overlay_input;
     /// Draws what the host shows over each frame (its ads), before the script looks at it.
     std::function<void()> draw_overlay;
+    /// The display's refresh rate, on a host that presents pictures between the game's frames
+    /// where the player wants the motion smooth; 0: one picture a frame. A host called at every
+    /// refresh follows the rate it is called at from this start.
+    double refresh_hz = 0;
   };
 
   /// Starts the session at `start_us` of the host's clock; the first frame is a period later.
@@ -54,8 +58,15 @@ class Session {
   std::int64_t next_due_us();
   /// The next frame lasts `us`, whatever the screen's rate.
   void force_next_frame(std::int64_t us) { forced_us_ = us; }
-  /// The host showed the frame that ran at the last tick, at `now_us`.
+  /// The host showed the picture the last tick drew (its frame's, or one between frames), at
+  /// `now_us`.
   void frame_shown(std::int64_t now_us);
+  /// How far apart the pictures are meant to come now: the frame period, or less where pictures
+  /// between frames are presented. What a picture's drawing must keep within.
+  std::int64_t picture_period_us() const;
+  /// How long the last picture took, from its start until shown (or until drawn, where the host
+  /// does not say when it shows).
+  std::int64_t picture_cost_us() const { return picture_cost_us_; }
 
   /// The time of the last frame, or of the end of the last pause: the script's present.
   std::int64_t now_us() const { return script_now_us_; }
@@ -68,6 +79,25 @@ class Session {
   bool starts_now(std::int64_t now_us, std::int64_t due_us) const;
   /// Runs one frame at `now_us`.
   FrameOutcome run_frame(std::int64_t now_us, const InputFrame& player, bool forced);
+  /// Whether pictures between frames are presented now: on a host that can, on a screen where
+  /// things move, when the player wants it, between frames of the screen's own rate.
+  bool presents_between(bool forced) const;
+  /// Pictures a frame of `period_us` is shown in: one, or as many as refreshes fit in it.
+  int pictures_in(std::int64_t period_us, bool forced) const;
+  /// The pictures of the frame period under way, which ends when the next frame is due at
+  /// `due_us`: how many, each in a slot of equal length.
+  struct Slots {
+    int count;
+    double us;
+  };
+  Slots slots(std::int64_t due_us, bool forced) const;
+  /// When the host should call again: at the next picture's slot, or when the frame is due.
+  std::int64_t next_call_us(std::int64_t due_us, bool forced) const;
+  /// Draws the picture between frames whose slot `now_us` is in, unless it has been drawn or
+  /// would not be shown before the next frame is due at `due_us`; `r` says whether it drew.
+  void present_between(std::int64_t now_us, std::int64_t due_us, bool forced, FrameResult& r);
+  /// Counts a picture drawn at `now_us`, of a game frame or between frames, in a song or not.
+  void count_picture(std::int64_t now_us, bool in_song, bool game_frame);
   /// Carries the script on from `now_us`; its end, when it ended.
   std::optional<RunEnd> resume_script(std::int64_t now_us);
   void end_pause(std::int64_t now_us);
@@ -85,7 +115,12 @@ class Session {
   std::optional<std::int64_t> forced_us_;
   InputFrame player_;  // what the host saw since the last frame
   std::optional<std::int64_t> last_tick_us_;
-  double refresh_us_ = 1e6 / 60;  // the display's refresh period, measured between calls
+  double refresh_us_ = 1e6 / 60;  // the display's refresh period (followed between calls when
+                                  // the host calls at every refresh)
+  int between_slot_ = 0;          // the last slot of this frame period passed (at due times)
+  std::int64_t picture_started_us_ = 0;
+  bool picture_between_ = false;      // the last picture drawn was one between frames
+  std::int64_t picture_cost_us_ = 0;  // the last picture's, from its start until shown
   bool away_ = false;
   std::optional<std::int64_t> script_pause_until_us_;
   std::int64_t pause_started_us_ = 0;

@@ -103,9 +103,10 @@ void animation_frame(void* arg) {
   }
   if (!r.ended) return;
   std::cout.flush();
+  const FrameStats stats = host.game->stats();
+  tell_page_rates(stats.rates().frames_per_second(), stats.rates().pictures_per_second());
   if (host.options.frame_stats) {
-    std::cerr << "trastes: " << host.game->stats().summary()
-              << "\ntrastes: " << host.game->stats().latency_line() << "\n";
+    std::cerr << stats.report();
   }
   host.over = *r.ended == RunEnd::kGameEnded || *r.ended == RunEnd::kQuit;
   tell_page_ended(*r.ended == RunEnd::kError ? 1 : 0, host.over);

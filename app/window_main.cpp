@@ -106,10 +106,10 @@ int run_windowed(const Options& options, const Settings& settings) {
       return "the window system kept the window at " + std::to_string(now.width_px) + " x " +
              std::to_string(now.height_px);
     };
-    WindowedGame game(
-        options, settings, std::move(*run), std::move(*loading),
-        {files, window.drawable_size(), window.density(), OpenAlAudio::Refills::kThread,
-         Session::Pacing::kAtDue, now_us, resize, SDL_GetNumTouchDevices() > 0});
+    WindowedGame game(options, settings, std::move(*run), std::move(*loading),
+                      {files, window.drawable_size(), window.density(),
+                       OpenAlAudio::Refills::kThread, Session::Pacing::kAtDue, now_us, resize,
+                       SDL_GetNumTouchDevices() > 0, true, window.refresh_hz()});
     SdlInput input;
     for (;;) {
       HostInput seen;
@@ -120,12 +120,11 @@ int run_windowed(const Options& options, const Settings& settings) {
       seen.pause_key = input.take_pause_key();
       seen.display = window.drawable_size();
       const FrameResult r = game.tick(std::move(seen));
-      if (r.ran || r.paused) window.present();
-      if (r.ran) game.shown();
+      if (r.ran || r.between || r.paused) window.present();
+      if (r.ran || r.between) game.shown();
       if (r.ended) {
         if (options.frame_stats) {
-          std::cerr << "trastes: " << game.stats().summary()
-                    << "\ntrastes: " << game.stats().latency_line() << "\n";
+          std::cerr << game.stats().report();
         }
         return *r.ended == RunEnd::kError ? 1 : 0;
       }

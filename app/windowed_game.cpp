@@ -91,7 +91,7 @@ WindowedGame::WindowedGame(const Options& options, const Settings& settings, Run
       session_(game_, audio_, display_, host_.now_us(),
                {host_.pacing, host_.now_us,
                 [this](InputFrame input) { return ads_.take_touches(std::move(input), display_); },
-                [this] { draw_overlay(false); }}) {
+                [this] { draw_overlay(false); }, host_.refresh_hz}) {
   renderer_.set_display_size(display_);
   // Every frame ends with the ads over it (draw_overlay), which show it.
   renderer_.set_shown_by_overlay(true);
@@ -114,13 +114,11 @@ FrameResult WindowedGame::tick(HostInput input) {
   if (host_.refills == OpenAlAudio::Refills::kPump) audio_.pump();
   // Once the first frame shows, in the time the menu leaves free.
   if (first_shown_) finish_loading();
-  // The rate the frame is paced at, before the frame can change the screen.
-  frame_period_us_ = std::llround(1e6 / std::max(1, game_.runtime().frame_rate()));
+  // The rate the pictures are paced at, before the frame can change the screen.
+  picture_period_us_ = session_.picture_period_us();
   const FrameResult r = session_.tick(host_.now_us(), input);
-  if (r.ran) {
-    frame_in_song_ = r.song_playing;
-    pause_drawn_ = false;
-  }
+  if (r.ran || r.between) picture_in_song_ = r.song_playing;
+  if (r.ran) pause_drawn_ = false;
   if (r.paused) {
     // The dimming goes over the game's frame once: drawn again, it would darken it to black.
     if (pause_drawn_) {
@@ -155,9 +153,9 @@ void WindowedGame::shown() {
   // Only the game screen's frames must keep to the music; the menus and the results are drawn
   // whole, their text sharp, and the game screen takes up again at the resolution it left.
   const ResolutionGovernor::Quality quality =
-      frame_in_song_ ? governor_.frame_shown(session_.stats().shown_us.back(), frame_period_us_,
-                                             renderer_.lowest_resolution_scale())
-                     : kFlatScreens;
+      picture_in_song_ ? governor_.frame_shown(session_.picture_cost_us(), picture_period_us_,
+                                               renderer_.lowest_resolution_scale())
+                       : kFlatScreens;
   renderer_.set_resolution_scale(quality.share);
   renderer_.set_multisampling(quality.multisampled);
 }

@@ -69,6 +69,9 @@ class WindowedGame final : private ScriptHost {
     /// (the scene's textures, the sound output) then waits until that frame shows. Otherwise it
     /// is all made ready before the first frame.
     bool tells_shown = true;
+    /// The display's refresh rate: between the game's frames, pictures come at this rate where
+    /// the player wants the motion smooth.
+    double refresh_hz = 60;
   };
   /// `loading`: what the renderer needs of run.assets before the first frame (first_loading(),
   /// of `start`), begun as soon as the folder is known, so that it is read while the window
@@ -79,8 +82,8 @@ class WindowedGame final : private ScriptHost {
   /// Runs the session at the host's present time; what it drew, with the ads or the pause
   /// screen over it, is ready to be shown.
   FrameResult tick(HostInput input);
-  /// The host showed the last tick's picture: on the game screen, how long its frame took sets
-  /// the resolution the next frames are drawn at.
+  /// The host showed the last tick's picture: on the game screen, how long it took sets the
+  /// resolution the next pictures are drawn at.
   void shown();
 
   /// The files of `sounds` have arrived: the game may play them from now on.
@@ -119,11 +122,11 @@ class WindowedGame final : private ScriptHost {
   Game game_;
   Session session_;
   ResolutionGovernor governor_;
-  std::int64_t frame_period_us_ = 0;  // of the screen whose frame ran at the last tick
-  bool frame_in_song_ = false;        // that frame was of the game screen
-  bool pause_drawn_ = false;          // the pause screen is over the last frame
-  bool first_shown_ = false;          // a frame has been shown
-  bool loaded_ = false;               // what the first frame did not need is ready
+  std::int64_t picture_period_us_ = 0;  // what the last tick's picture had to keep within
+  bool picture_in_song_ = false;        // that picture was of the game screen
+  bool pause_drawn_ = false;            // the pause screen is over the last frame
+  bool first_shown_ = false;            // a frame has been shown
+  bool loaded_ = false;                 // what the first frame did not need is ready
   // Makes ready what the first frame did not need, once.
   void finish_loading();
   std::optional<InternalResolution> resolution_;

@@ -30,6 +30,12 @@ constexpr Footprint centred_square(double size) {
   return {-size / 2, -size / 2, size / 2, size / 2};
 }
 
+/// How far past the last frame a picture drawn between two frames stands.
+struct Glide {
+  std::int64_t elapsed_us = 0;  ///< since the last frame started
+  double frame_share = 0;       ///< of the frame's period, 0 to 1
+};
+
 /// Number of timers every object has.
 inline constexpr int kTimerCount = 4;
 
@@ -52,6 +58,12 @@ class Object {
   virtual void on_release(Context&) {}
   virtual void on_held(Context&) {}
   virtual void on_back_key(Context&) {}
+
+  /// How much further down the plane this object is drawn `glide` past the last frame, in a
+  /// picture between frames: by default its share of the engine's motion. It only reads the game.
+  virtual double glide_y(const Context&, const Glide& glide) const {
+    return vertical_speed * glide.frame_share;
+  }
 
   /// The types whose overlap raises on_contact for this object; asked once, when the object has
   /// been created.

@@ -300,7 +300,7 @@ bool Runtime::input_phase(bool back_key) {
               [this](Object& o) { o.on_held(*context_); });
 }
 
-void Runtime::draw_phase() {
+void Runtime::draw_objects() {
   context_->draw.begin_frame(background_);
   if (background_image_) context_->draw.draw_background_image(*background_image_);
   const std::size_t count = drawers_.size();
@@ -308,8 +308,28 @@ void Runtime::draw_phase() {
     Object& o = *drawers_[i];
     if (!o.removed_ && o.visible) o.on_draw(*context_);
   }
+}
+
+void Runtime::draw_phase() {
+  draw_objects();
   // A request made while drawing takes effect before the next frame.
   if (pending()) settle_requests();
+  context_->draw.end_frame();
+}
+
+void Runtime::draw_between(const Glide& glide) {
+  if (!started_ || ended_) return;
+  // Each drawer stands back exactly where it stood, not where a move and its undoing would
+  // round it to.
+  stood_y_.clear();
+  for (Object* o : drawers_) {
+    stood_y_.push_back(o->y);
+    if (!o->removed_ && o->visible) o->y += o->glide_y(*context_, glide);
+  }
+  between_ = true;
+  draw_objects();
+  between_ = false;
+  for (std::size_t i = 0; i < stood_y_.size(); ++i) drawers_[i]->y = stood_y_[i];
   context_->draw.end_frame();
 }
 

@@ -81,6 +81,13 @@ class Runtime {
   }
   /// Runs one frame standing for `elapsed_us` microseconds since the previous one.
   FrameOutcome run_frame(const InputFrame& input, std::int64_t elapsed_us);
+  /// Draws a picture between the last frame and the next, `glide` past the last: the draw
+  /// handlers run again with every object moved on by its glide_y(), which it then stands back
+  /// from. No other handler runs, and the game is left as the last frame left it.
+  void draw_between(const Glide& glide);
+  /// True while draw_between() draws: a draw handler that changes the game (a ring that widens
+  /// at every frame) changes it only on a frame.
+  bool drawing_between() const { return between_; }
 
   // Objects.
   /// Creates an object of an added type; its creation handler runs at once.
@@ -226,6 +233,9 @@ class Runtime {
   /// moving the listener or the objects they were given.
   void queue_after_turn(Object& listener);
   void draw_phase();
+  /// The background and the draw handlers, the part of a frame's drawing a picture between
+  /// frames shares.
+  void draw_objects();
   void sweep();
   std::optional<std::size_t> index_of(std::string_view name) const;
 
@@ -273,6 +283,8 @@ class Runtime {
   Rgb background_ = kBlack;
   std::optional<int> background_image_;
   bool double_tap_as_click_ = true;
+  bool between_ = false;
+  std::vector<double> stood_y_;  ///< the drawers' places while draw_between() moves them
 };
 
 }  // namespace trastes

@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -139,6 +140,12 @@ void Game::start(int song) {
 FrameOutcome Game::frame(const InputFrame& input, std::int64_t elapsed_us) {
   events_.set_frame(runtime_.frame() + 1);
   return runtime_.run_frame(place_lane_targets(input), elapsed_us);
+}
+
+void Game::draw_between(std::int64_t elapsed_us) {
+  const double period_us = 1e6 / std::max(1, runtime_.frame_rate());
+  // A fret bar moves a step a frame: it never passes where the next frame puts it.
+  runtime_.draw_between({elapsed_us, std::min(1.0, static_cast<double>(elapsed_us) / period_us)});
 }
 
 Point Game::display_to_plane(double px, double py) const {

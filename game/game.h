@@ -43,6 +43,11 @@ class Game {
   void start(int song);
   /// Runs one frame that stands for `elapsed_us` microseconds since the previous one.
   FrameOutcome frame(const InputFrame& input, std::int64_t elapsed_us);
+  /// Draws a picture `elapsed_us` after the last frame began, before the next: the notes and the
+  /// fret bars where they have slid to by then, everything else as the last frame drew it.
+  void draw_between(std::int64_t elapsed_us);
+  /// Whether anything moves between frames: only the game screen's notes and fret bars do.
+  bool moves_between_frames() const { return in_song(); }
 
   Runtime& runtime() { return runtime_; }
   const Runtime& runtime() const { return runtime_; }

@@ -1,6 +1,7 @@
 #include "play/cilindro.h"
 
 #include "engine/context.h"
+#include "engine/runtime.h"
 #include "platform/renderer.h"
 
 namespace trastes {
@@ -40,7 +41,8 @@ void HitTarget::on_draw(Context& ctx) {
 
   if (ctx.g.*lane_.effect == 1) {
     d.set_colour(lane_.ring_colour);
-    tamano += 5;
+    // The ring widens at each frame; a picture between frames shows it as the frame left it.
+    if (!ctx.rt.drawing_between()) tamano += 5;
     const double cx = lane_.x();
     d.draw_cylinder({cx - tamano, kHitLineY - tamano, 0}, {cx + tamano, kHitLineY + tamano, 15},
                     kNoTexture, 1, 1, 24);

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "common/globals.h"
+#include "common/ticks.h"
 #include "engine/context.h"
 #include "engine/event_log.h"
 #include "engine/random.h"
@@ -86,6 +88,10 @@ void LaneNote::on_contact(Context& ctx, TypeId other) {
   } else if (other == type_id(ObjectType::Line2)) {
     visible = true;
   }
+}
+
+double LaneNote::glide_y(const Context& ctx, const Glide& glide) const {
+  return ctx.g.velocidad * ticks_in(ctx.g.desired_fps, glide.elapsed_us);
 }
 
 void LaneNote::on_draw(Context& ctx) {

@@ -85,6 +85,15 @@ DisplaySize SdlWindow::drawable_size() const {
   return {w, h};
 }
 
+double SdlWindow::refresh_hz() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) {
+    return 60;
+  }
+  return mode.refresh_rate;
+}
+
 double SdlWindow::density() const {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);

@@ -27,6 +27,8 @@ class SdlWindow {
   DisplaySize drawable_size() const;
   /// Display pixels per window unit: above 1 on high-density screens.
   double density() const;
+  /// How many times a second the window's display refreshes; 60 where it does not say.
+  double refresh_hz() const;
   /// Shows the frame just drawn.
   void present();
   /// Whether the window is shown (not minimised).

@@ -47,6 +47,10 @@ EM_JS(void, js_note_frame, (double work_ms, int game_screen), {
   if (game_screen && stats.game.length < 100000) stats.game.push(work_ms);
 });
 
+EM_JS(void, js_tell_rates, (double game_fps, double presented_fps), {
+  Module.trastesRates = {game: game_fps, presented: presented_fps};
+});
+
 EM_JS(void, js_console_line, (const char* line), {
   console.log(UTF8ToString(line));
 });
@@ -89,6 +93,10 @@ void set_page_audio_suspended(bool suspended) { js_set_audio_suspended(suspended
 
 void note_page_frame(double work_ms, bool game_screen) {
   js_note_frame(work_ms, game_screen ? 1 : 0);
+}
+
+void tell_page_rates(double game_fps, double presented_fps) {
+  js_tell_rates(game_fps, presented_fps);
 }
 
 void page_console_line(const std::string& line) { js_console_line(line.c_str()); }

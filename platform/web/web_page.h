@@ -33,6 +33,9 @@ void set_page_audio_suspended(bool suspended);
 /// (Module.trastesFrames: the time of the first frame, the work of every frame and of the frames
 /// on the game screen).
 void note_page_frame(double work_ms, bool game_screen);
+/// Tells the page the rates of the game's frames and of the pictures presented, as the run ends
+/// (Module.trastesRates: {game, presented}, a second each).
+void tell_page_rates(double game_fps, double presented_fps);
 /// Writes one line to the browser's console.
 void page_console_line(const std::string& line);
 /// True while the page is hidden (another tab, the phone's screen off).

@@ -28,5 +28,30 @@ TEST(FrameStatsSummary, TellsTheHostsFiguresOnlyWhereTheHostReportsThem) {
   EXPECT_EQ(all.substr(with.size()), ", draw calls of the last frame 17, voices starved 0");
 }
 
+// The rates count each picture for the time since the one before, leaving out a stall and the
+// time the run stood still; those of the songs are told where a song played.
+TEST(FrameStatsRates, CountThePicturesOverTheTimeTheyCameIn) {
+  FrameStats stats;
+  EXPECT_EQ(stats.rate_line(), "game 0.0 fps, presented 0.0 fps");
+  // A second of the first menu at 30 frames a second.
+  for (int i = 0; i <= 30; ++i) stats.whole_run.count(i * 1'000'000 / 30, true);
+  EXPECT_EQ(stats.rate_line(), "game 30.0 fps, presented 30.0 fps");
+
+  // Fifteen seconds of a song at 30 frames and 60 pictures a second, with a stall of half a
+  // second and a pause of a minute in them.
+  std::int64_t now = 10'000'000;
+  const auto five_seconds_of_song = [&] {
+    for (int i = 0; i < 300; ++i, now += 1'000'000 / 60) stats.in_songs.count(now, i % 2 == 0);
+  };
+  five_seconds_of_song();
+  now += 500'000;
+  five_seconds_of_song();
+  stats.in_songs.pause();
+  now += 60'000'000;
+  five_seconds_of_song();
+  EXPECT_NEAR(stats.rates().frames_per_second(), 30, 0.15);
+  EXPECT_NEAR(stats.rates().pictures_per_second(), 60, 0.15);
+}
+
 }  // namespace
 }  // namespace trastes

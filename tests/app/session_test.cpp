@@ -186,5 +186,81 @@ TEST(SessionTicks, APositionSteppingBackMidSongIsNoRestart) {
   EXPECT_LE(longest, 33'334 + MusicClock::kMaxPullUs) << "no frame leaps ahead";
 }
 
+// How a host calls in the tests of pictures between frames: at the times the session asks for,
+// or at every refresh; each picture shown `cost_us` after its tick.
+struct PictureHost {
+  Session::Pacing pacing;
+  double refresh_hz;
+  std::int64_t cost_us;
+  bool fluido = true;
+  int song = 7;
+};
+struct PicturesShown {
+  int frames = 0;
+  int between = 0;
+  double game_fps = 0;
+  double presented_fps = 0;
+};
+
+// Ten seconds of `host`, from the first frame of the song's game screen (or of the first menu).
+PicturesShown ten_seconds_of(const PictureHost& host) {
+  GameFixture f(host.song);
+  f.game.ajustes().set_fluido(host.fluido);
+  while (host.song && f.game.runtime().screen() != kGameScreen.name) f.frame();
+  std::int64_t now = 0;
+  Session s(f.game, f.mixer, f.display, 0,
+            {host.pacing, [&now] { return now; }, {}, {}, host.refresh_hz});
+  PicturesShown shown;
+  const auto refresh_us = static_cast<std::int64_t>(1e6 / host.refresh_hz);
+  while (now < 10'000'000) {
+    f.mixer.set_time_us(now);
+    const FrameResult r = s.tick(now, seen());
+    EXPECT_FALSE(r.ran && r.between);
+    shown.frames += r.ran ? 1 : 0;
+    shown.between += r.between ? 1 : 0;
+    const bool drew = r.ran || r.between;
+    if (drew) s.frame_shown(now + host.cost_us);
+    if (host.pacing == Session::Pacing::kOnRefresh) {
+      now += refresh_us;
+    } else {
+      EXPECT_GT(r.next_due_us, now);
+      now = std::max(r.next_due_us, drew ? now + host.cost_us : now);
+    }
+  }
+  shown.game_fps = s.stats().rates().frames_per_second();
+  shown.presented_fps = s.stats().rates().pictures_per_second();
+  return shown;
+}
+
+// On the game screen the pictures come at the display's rate between the game's frames, which
+// keep theirs; with the setting off, or where nothing moves, one picture a frame; and a
+// picture that would hold up the next frame is left out, never the frame.
+TEST(SessionPictures, ComeAtTheDisplaysRateBetweenFramesThatKeepTheirs) {
+  using P = Session::Pacing;
+  const struct {
+    const char* what;
+    PictureHost host;
+    int frames, between;
+  } cases[] = {
+      {"60 Hz, at the due times", {P::kAtDue, 60, 5'000}, 300, 300},
+      {"120 Hz, at the due times", {P::kAtDue, 120, 3'000}, 300, 900},
+      {"60 Hz, at every refresh", {P::kOnRefresh, 60, 5'000}, 300, 300},
+      {"120 Hz, at every refresh", {P::kOnRefresh, 120, 3'000}, 300, 900},
+      {"the setting off", {P::kAtDue, 60, 5'000, false}, 300, 0},
+      {"the setting off, at every refresh", {P::kOnRefresh, 60, 5'000, false}, 300, 0},
+      {"the first menu, where nothing moves", {P::kAtDue, 60, 5'000, true, 0}, 300, 0},
+      {"pictures too slow for both", {P::kAtDue, 60, 20'000}, 300, 0},
+      {"pictures slower than a refresh", {P::kOnRefresh, 60, 20'000}, 300, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PicturesShown shown = ten_seconds_of(c.host);
+    EXPECT_NEAR(shown.frames, c.frames, 2);
+    EXPECT_NEAR(shown.between, c.between, 3);
+    EXPECT_NEAR(shown.game_fps, 30, 0.5);
+    EXPECT_NEAR(shown.presented_fps, 30.0 * (c.frames + c.between) / c.frames, 1);
+  }
+}
+
 }  // namespace
 }  // namespace trastes

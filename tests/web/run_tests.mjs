@@ -198,6 +198,12 @@ async function autoplayRun(browser, song) {
   const game = await GamePage.open(browser, `?song=${song}&script=scripts/autoplay.txt`,
                                    {size: {width: 270, height: 486}, dpr: 1});
   await game.start();
+  // The page's own count of its animation frames, over the song.
+  await game.page.evaluate(() => {
+    const c = window.trastesAnimationFrames = {n: 0, first: performance.now(), last: 0};
+    const count = (t) => { c.n += 1; c.last = t; requestAnimationFrame(count); };
+    requestAnimationFrame(count);
+  });
   const end = await game.waitEvent((e) => e.event === 'end', 240000);
   const state = game.events.find((e) => e.event === 'state');
   const web = {hits: hitsOf(game.events).length, count: state ? state.ContadorAciertos : -1};
@@ -211,9 +217,23 @@ async function autoplayRun(browser, song) {
   check(`song ${song}'s clock takes off the latency the audio context reports`,
         !!state && state.latency_ms === expected && (!reported || !reported.output || state.latency_ms > 0),
         `audio context ${JSON.stringify(reported)}, state latency_ms ${state && state.latency_ms}`);
+  // Between the game's frames the page presents a picture at every animation frame, which a
+  // page slowed by the others beside it may get fewer of than the song's frames.
+  const rates = await game.page.evaluate(() => Module.trastesRates || null);
+  const raf = await game.page.evaluate(() => {
+    const c = window.trastesAnimationFrames;
+    return c.n / ((c.last - c.first) / 1000);
+  });
+  const songRate = song === 1 ? 27 : 30;
+  check(`song ${song} presents a picture at every animation frame, between its game frames`,
+        !!rates && Math.abs(rates.presented - raf) < 0.15 * raf && rates.game <= songRate + 0.5 &&
+            (raf < 1.5 * songRate || rates.presented > 1.5 * rates.game),
+        `game ${rates && rates.game.toFixed(1)} fps, presented ${rates && rates.presented.toFixed(1)} fps, ` +
+            `animation frames ${raf.toFixed(1)} a second`);
   const gameWork = await game.page.evaluate(() => Module.trastesFrames.game.slice());
   await game.context.close();
   gameWork.latency = {reported_s: reported, latency_ms: state ? state.latency_ms : null};
+  gameWork.rates = {...rates, animation_frames: raf};
   return gameWork;
 }
 
@@ -251,6 +271,7 @@ try {
     warm_load_ms: player.warm && {ready: player.warm.ready, tap: player.warm.tap, first_frame: player.warm.first},
     mobile_link: mobileLink,
     audio_latency: work7.latency,
+    pictures_per_second: {song1: work1.rates, song7: work7.rates},
     game_frame_work_ms: {frames: work.length, median: percentile(work, 0.5), p90: percentile(work, 0.9), p99: percentile(work, 0.99), max: percentile(work, 1)},
   };
   fs.writeFileSync(path.join(artefacts, 'figures.json'), JSON.stringify(figures, null, 2));
