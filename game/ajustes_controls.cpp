@@ -61,4 +61,6 @@ ReducirDestellos::ReducirDestellos()
     : AjustesSwitch({"Reducir", "destellos"}, &Ajustes::reducir_destellos,
                     &AjustesStore::set_reducir_destellos) {}
 
+Fluido::Fluido() : AjustesSwitch({"Fluido"}, &Ajustes::fluido, &AjustesStore::set_fluido) {}
+
 }  // namespace trastes

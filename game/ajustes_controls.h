@@ -68,6 +68,15 @@ class ReducirDestellos final : public AjustesSwitch {
   ReducirDestellos();
 };
 
+/// The "Fluido" switch: each touch turns on or off the pictures drawn at the display's rate
+/// between game frames.
+class Fluido final : public AjustesSwitch {
+ public:
+  static constexpr TypeId kType = type_id(ObjectType::Fluido);
+  static constexpr std::string_view kName = "Fluido";
+  Fluido();
+};
+
 /// An offset as the settings screen writes it: "+15 ms", "0 ms", "-40 ms".
 std::string desfase_text(int desfase_ms);
 
