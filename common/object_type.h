@@ -63,6 +63,7 @@ enum class ObjectType : TypeId {
   Desfase,
   Calibrar,
   ReducirDestellos,
+  Fluido,
   Calibracion,
   AceptarCalibracion,
   CancelarCalibracion,

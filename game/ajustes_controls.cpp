@@ -22,7 +22,6 @@ void MenosDesfase::on_press(Context& ctx) {
 
 void MenosDesfase::on_draw(Context& ctx) {
   if (calibrating(ctx)) return;
-  if (calibrating(ctx)) return;
   draw_box(ctx);
   draw_label(ctx, 38, 14, "-");
 }
@@ -33,7 +32,6 @@ void MasDesfase::on_press(Context& ctx) {
 }
 
 void MasDesfase::on_draw(Context& ctx) {
-  if (calibrating(ctx)) return;
   if (calibrating(ctx)) return;
   draw_box(ctx);
   draw_label(ctx, 32, 14, "+");
@@ -59,26 +57,10 @@ void Calibrar::on_draw(Context& ctx) {
   draw_label(ctx, 45, 18, "Calibrar");
 }
 
-void ReducirDestellos::on_press(Context& ctx) {
-  if (calibrating(ctx)) return;
-  ctx.ajustes.set_reducir_destellos(!ctx.ajustes.ajustes().reducir_destellos);
-}
+ReducirDestellos::ReducirDestellos()
+    : AjustesSwitch({"Reducir", "destellos"}, &Ajustes::reducir_destellos,
+                    &AjustesStore::set_reducir_destellos) {}
 
-void ReducirDestellos::on_draw(Context& ctx) {
-  if (calibrating(ctx)) return;
-  const bool on = ctx.ajustes.ajustes().reducir_destellos;
-  draw_box(ctx);
-  draw_label(ctx, 20, 8, "Reducir");
-  draw_label(ctx, 20, 68, "destellos");
-  // The switch: a track with its knob at the right, lit, when on.
-  Renderer& d = ctx.draw;
-  const double tx = left() + 290, ty = top() + 45;
-  d.set_colour(on ? Rgb{40, 170, 90} : Rgb{90, 90, 100});
-  d.draw_rectangle(tx, ty, tx + 90, ty + 50, false);
-  d.set_colour(kWhite);
-  d.draw_rectangle(tx, ty, tx + 90, ty + 50, true);
-  const double kx = on ? tx + 45 : tx;
-  d.draw_rectangle(kx + 5, ty + 5, kx + 40, ty + 45, false);
-}
+Fluido::Fluido() : AjustesSwitch({"Fluido"}, &Ajustes::fluido, &AjustesStore::set_fluido) {}
 
 }  // namespace trastes

@@ -5,6 +5,7 @@
 
 #include "common/image_object.h"
 #include "common/object_type.h"
+#include "game/ajustes_switch.h"
 #include "game/drawn_button.h"
 
 namespace trastes {
@@ -60,13 +61,20 @@ class Calibrar final : public DrawnButton {
 };
 
 /// The "Reducir destellos" switch: each touch turns the gentler background on or off.
-class ReducirDestellos final : public DrawnButton {
+class ReducirDestellos final : public AjustesSwitch {
  public:
   static constexpr TypeId kType = type_id(ObjectType::ReducirDestellos);
   static constexpr std::string_view kName = "ReducirDestellos";
-  ReducirDestellos() : DrawnButton(400, 140) {}
-  void on_press(Context& ctx) override;
-  void on_draw(Context& ctx) override;
+  ReducirDestellos();
+};
+
+/// The "Fluido" switch: each touch turns on or off the pictures drawn at the display's rate
+/// between game frames.
+class Fluido final : public AjustesSwitch {
+ public:
+  static constexpr TypeId kType = type_id(ObjectType::Fluido);
+  static constexpr std::string_view kName = "Fluido";
+  Fluido();
 };
 
 /// An offset as the settings screen writes it: "+15 ms", "0 ms", "-40 ms".

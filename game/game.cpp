@@ -123,6 +123,7 @@ void Game::register_types() {
   rt.add<Desfase>();
   rt.add<Calibrar>();
   rt.add<ReducirDestellos>();
+  rt.add<Fluido>();
   rt.add<Calibracion>();
   rt.add<AceptarCalibracion>();
   rt.add<CancelarCalibracion>();

@@ -76,18 +76,22 @@ void enter_results(Context& ctx) {
   rt.create<Crear_Inter>(0, 0);
 }
 
-// The settings: the offset with its − and + buttons, the calibration, the gentler background
-// and the way back. Entering it leaves the song selection as it was.
+// The settings: the offset with its − and + buttons, the calibration, the two switches and the
+// way back, in a column 20 units apart. The first menu's banner stays along the top, so the
+// column starts below it. The way back stays while calibrating: it stands below the
+// calibration's "Aceptar" and "Cancelar", where the other controls stand aside. Entering the
+// screen leaves the song selection as it was.
 void enter_settings(Context& ctx) {
   ctx.g.Room = kSettingsScreen.tag;
   Runtime& rt = ctx.rt;
   rt.set_background_image(kSecondMenuBackground.number);
   rt.create<Atras>(0, 0);
-  rt.create<Desfase>(240, 290);
-  rt.create<MenosDesfase>(70, 290);
-  rt.create<MasDesfase>(410, 290);
-  rt.create<Calibrar>(240, 440);
-  rt.create<ReducirDestellos>(240, 600);
+  rt.create<Desfase>(240, 200);
+  rt.create<MenosDesfase>(70, 200);
+  rt.create<MasDesfase>(410, 200);
+  rt.create<Calibrar>(240, 320);
+  rt.create<ReducirDestellos>(240, 460);
+  rt.create<Fluido>(240, 620);
   rt.create<Menu>(240, 770);
 }
 

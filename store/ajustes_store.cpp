@@ -27,9 +27,11 @@ AjustesStore::AjustesStore(Files& files, StoreListener listener)
 void AjustesStore::read() {
   IniLookup desfase(kSections, std::string(kDesfaseKey));
   IniLookup destellos(kSections, std::string(kDestellosKey));
+  IniLookup fluido(kSections, std::string(kFluidoKey));
   IniLineScanner scanner([&](const IniLine& line) {
     desfase.visit(line);
     destellos.visit(line);
+    fluido.visit(line);
   });
   const FileRead read = files_.read_chunks(kFile, ini_feed(scanner));
   scanner.finish();
@@ -39,6 +41,8 @@ void AjustesStore::read() {
   }
   if (const auto ms = desfase.slot(kSection).value) ajustes_.desfase_ms = clamp_desfase_ms(*ms);
   ajustes_.reducir_destellos = destellos.slot(kSection).value == 1.0;
+  // On unless the file says 0: a damaged value gives the default, as for the other switch.
+  ajustes_.fluido = fluido.slot(kSection).value != 0.0;
 }
 
 void AjustesStore::set_desfase_ms(int desfase_ms) {
@@ -49,6 +53,11 @@ void AjustesStore::set_desfase_ms(int desfase_ms) {
 void AjustesStore::set_reducir_destellos(bool on) {
   ajustes_.reducir_destellos = on;
   write(kDestellosKey, on ? 1 : 0);
+}
+
+void AjustesStore::set_fluido(bool on) {
+  ajustes_.fluido = on;
+  write(kFluidoKey, on ? 1 : 0);
 }
 
 void AjustesStore::write(std::string_view key, int value) {

@@ -15,6 +15,7 @@ struct Ajustes {
   static constexpr int kMaxDesfaseMs = 500;
   int desfase_ms = 0;              ///< the player's offset in whole ms: how much later they hear
   bool reducir_destellos = false;  ///< the game screen's background glides instead of flashing
+  bool fluido = true;              ///< pictures at the display's rate between game frames
 };
 
 /// The settings kept across launches in "Ajustes.ini", section "[ajustes]", by the same INI code
@@ -28,6 +29,7 @@ class AjustesStore final {
   static constexpr std::string_view kSection = "ajustes";
   static constexpr std::string_view kDesfaseKey = "desfase_ms";
   static constexpr std::string_view kDestellosKey = "reducir_destellos";
+  static constexpr std::string_view kFluidoKey = "fluido";
 
   /// Reads the settings from `files`; `listener`'s on_error and on_notice hear of failed writes.
   explicit AjustesStore(Files& files, StoreListener listener = {});
@@ -39,6 +41,8 @@ class AjustesStore final {
   void set_desfase_ms(int desfase_ms);
   /// Switches the gentler background on or off, and saves it.
   void set_reducir_destellos(bool on);
+  /// Switches the pictures between game frames on or off, and saves it.
+  void set_fluido(bool on);
 
  private:
   void read();

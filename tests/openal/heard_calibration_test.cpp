@@ -138,7 +138,7 @@ std::pair<int, int> calibrate(MemoryFiles& files, std::int64_t reported_us) {
   run.game().start(0);
   run.frame();
   tap(run, 40, 40);
-  tap(run, 240, 440);
+  tap(run, 240, 320);
   EXPECT_TRUE(calibrating(run.game().context()));
 
   std::size_t scanned = 0, quiet = kRate;

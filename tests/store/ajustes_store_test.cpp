@@ -37,47 +37,63 @@ TEST_F(AjustesStoreTest, AMissingFileGivesTheDefaultsAndIsMadeByTheFirstChange) 
   AjustesStore store = open();
   EXPECT_EQ(store.ajustes().desfase_ms, 0);
   EXPECT_FALSE(store.ajustes().reducir_destellos);
+  EXPECT_TRUE(store.ajustes().fluido);
   EXPECT_EQ(tmp.get(kFile), std::nullopt) << "reading makes no file";
 
   store.set_desfase_ms(35);
   store.set_reducir_destellos(true);
-  EXPECT_EQ(tmp.get(kFile), "[ajustes]\ndesfase_ms=35\nreducir_destellos=1\n");
+  store.set_fluido(false);
+  EXPECT_EQ(tmp.get(kFile), "[ajustes]\ndesfase_ms=35\nreducir_destellos=1\nfluido=0\n");
   const AjustesStore again = open();
   EXPECT_EQ(again.ajustes().desfase_ms, 35);
   EXPECT_TRUE(again.ajustes().reducir_destellos);
+  EXPECT_FALSE(again.ajustes().fluido);
   EXPECT_TRUE(errors.empty());
 }
 
 // Each value as a hand edit may leave it, and what the game reads of it.
 TEST_F(AjustesStoreTest, DamagedValuesReadAsDefaultsAndNumbersOutOfRangeAreClamped) {
+  // The switches' defaults differ: only 1 turns "reducir_destellos" on, only 0 turns "fluido" off.
   const struct {
     const char* desfase;
-    const char* destellos;
+    const char* switches;
     int desfase_ms;
     bool reducir;
+    bool fluido;
   } cases[] = {
-      {"120", "1", 120, true},    {"-300", "0", -300, false}, {"500", "1", 500, true},
-      {"-301", "2", -300, false}, {"9000", "-1", 500, false}, {"abc", "yes", 0, false},
-      {"", "", 0, false},         {"12.6", "1.0", 13, true},  {"inf", "0.5", 0, false},
-      {"1e3", " 1 ", 500, true},
+      {"120", "1", 120, true, true},    {"-300", "0", -300, false, false},
+      {"500", "1", 500, true, true},    {"-301", "2", -300, false, true},
+      {"9000", "-1", 500, false, true}, {"abc", "yes", 0, false, true},
+      {"", "", 0, false, true},         {"12.6", "1.0", 13, true, true},
+      {"inf", "0.5", 0, false, true},   {"1e3", " 1 ", 500, true, true},
+      {"-0", " 0.0 ", 0, false, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.desfase) + " / " + c.destellos);
+    SCOPED_TRACE(std::string(c.desfase) + " / " + c.switches);
     tmp.put(kFile, std::string("[ajustes]\ndesfase_ms=") + c.desfase +
-                       "\nreducir_destellos=" + c.destellos + "\n");
+                       "\nreducir_destellos=" + c.switches + "\nfluido=" + c.switches + "\n");
     const AjustesStore store = open();
     EXPECT_EQ(store.ajustes().desfase_ms, c.desfase_ms);
     EXPECT_EQ(store.ajustes().reducir_destellos, c.reducir);
+    EXPECT_EQ(store.ajustes().fluido, c.fluido);
+  }
+
+  // Out of place, "fluido" is not read: before its section, or under another one.
+  for (const char* text : {"fluido=0\n[ajustes]\n", "[ajustes]\n[otros]\nfluido=0\n"}) {
+    SCOPED_TRACE(text);
+    tmp.put(kFile, text);
+    EXPECT_TRUE(open().ajustes().fluido);
   }
 }
 
 TEST_F(AjustesStoreTest, AChangeRewritesOnlyItsOwnValueAndKeepsEveryOtherLine) {
   const std::string before =
-      "; los ajustes\r\n[otros]\r\ndesfase_ms=7\r\n[ajustes]\r\nfluido=1\r\n"
+      "; los ajustes\r\n[otros]\r\ndesfase_ms=7\r\n[ajustes]\r\nfluido=0\r\n"
       "desfase_ms = 40 \r\njunk line\r\n[ajustes]\r\ndesfase_ms=99\r\n";
   tmp.put(kFile, before);
   AjustesStore store = open();
   EXPECT_EQ(store.ajustes().desfase_ms, 40) << "the first section and entry count";
+  EXPECT_FALSE(store.ajustes().fluido);
 
   store.set_desfase_ms(-45);
   std::string expected = before;
@@ -88,6 +104,10 @@ TEST_F(AjustesStoreTest, AChangeRewritesOnlyItsOwnValueAndKeepsEveryOtherLine) {
   expected.insert(expected.find("junk line"), "reducir_destellos=1\r\n");
   EXPECT_EQ(tmp.get(kFile), expected) << "a new key follows its section's last entry, in the "
                                          "file's line ends";
+
+  store.set_fluido(true);
+  expected.replace(expected.find("fluido=0"), 8, "fluido=1");
+  EXPECT_EQ(tmp.get(kFile), expected);
 
   store.set_desfase_ms(800);
   EXPECT_EQ(store.ajustes().desfase_ms, 500);
