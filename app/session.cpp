@@ -243,8 +243,7 @@ std::int64_t Session::next_call_us(std::int64_t due_us, bool forced) const {
   if (setup_.pacing == Pacing::kOnRefresh || script_pause_until_us_) return due_us;
   const Slots s = slots(due_us, forced);
   const int next = between_slot_ + 1;
-  if (next >= s.count) return due_us;
-  return pacer_.last_us() + std::llround(static_cast<double>(next) * s.us);
+  return next < s.count ? s.start_us(pacer_.last_us(), next) : due_us;
 }
 
 void Session::present_between(std::int64_t now_us, std::int64_t due_us, bool forced,
@@ -261,7 +260,9 @@ void Session::present_between(std::int64_t now_us, std::int64_t due_us, bool for
     // One picture a slot, in the slot it is called in. A picture that would still be drawing
     // when the next frame is due is left out, so that the frames keep their time: on a machine
     // too slow for both, the pictures come at the frames' rate.
-    const int slot = static_cast<int>(static_cast<double>(now_us - last_us) / s.us);
+    int slot = static_cast<int>(static_cast<double>(now_us - last_us) / s.us);
+    // On the microseconds the host is told: a call at a slot's start is in that slot.
+    if (slot + 1 < s.count && s.start_us(last_us, slot + 1) <= now_us) ++slot;
     if (slot <= between_slot_ || slot >= s.count) return;
     between_slot_ = slot;
     in_time = now_us + picture_cost_us_ <= due_us;

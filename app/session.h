@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -89,6 +90,10 @@ class Session {
   struct Slots {
     int count;
     double us;
+    /// When slot `k` begins, in a period that began at `period_start_us`.
+    std::int64_t start_us(std::int64_t period_start_us, int k) const {
+      return period_start_us + std::llround(static_cast<double>(k) * us);
+    }
   };
   Slots slots(std::int64_t due_us, bool forced) const;
   /// When the host should call again: at the next picture's slot, or when the frame is due.

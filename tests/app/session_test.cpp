@@ -223,7 +223,11 @@ PicturesShown ten_seconds_of(const PictureHost& host) {
     if (host.pacing == Session::Pacing::kOnRefresh) {
       now += refresh_us;
     } else {
-      EXPECT_GT(r.next_due_us, now);
+      if (r.next_due_us <= now) {
+        ADD_FAILURE() << "called again at " << r.next_due_us << " after " << now
+                      << (r.ended ? ", the run ended" : "");
+        break;
+      }
       now = std::max(r.next_due_us, drew ? now + host.cost_us : now);
     }
   }
