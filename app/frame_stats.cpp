@@ -45,7 +45,7 @@ std::string FrameStats::summary() const {
     spread += off * off;
   }
   if (steady.size() > 1) spread = std::sqrt(spread / static_cast<double>(steady.size() - 1));
-  char text[640];
+  char text[768];
   int n = std::snprintf(text, sizeof text,
                         "frames %zu: game work median %.2f ms (90%% %.2f, longest %.2f)",
                         game_us.size(), percentile_ms(game_us, 0.5), percentile_ms(game_us, 0.9),
@@ -55,6 +55,12 @@ std::string FrameStats::summary() const {
     n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n),
                        ", frame shown median %.2f ms (90%% %.2f)", percentile_ms(shown_us, 0.5),
                        percentile_ms(shown_us, 0.9));
+  }
+  if (!between_shown_us.empty()) {
+    n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n),
+                       ", %zu pictures between frames shown median %.2f ms (90%% %.2f)",
+                       between_shown_us.size(), percentile_ms(between_shown_us, 0.5),
+                       percentile_ms(between_shown_us, 0.9));
   }
   n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n),
                      ", interval mean %.3f ms sd %.3f ms, song start frame %.1f ms", mean / 1000,

@@ -42,6 +42,7 @@ struct PictureRate {
 struct FrameStats {
   std::vector<std::int64_t> game_us;             ///< the game's own work on each frame
   std::vector<std::int64_t> shown_us;            ///< from a frame's start until the host showed it
+  std::vector<std::int64_t> between_shown_us;    ///< the same, of each picture between frames
   std::vector<std::int64_t> interval_us;         ///< between the starts of consecutive frames
   std::int64_t song_start_us = 0;                ///< the longest frame that entered a song
   std::optional<InternalResolution> resolution;  ///< where the host reports it
@@ -52,9 +53,10 @@ struct FrameStats {
   PictureRate in_songs;                          ///< while the game screen ran
   PictureRate whole_run;
 
-  /// Medians and 90th percentiles of the work and of the frames until shown, the spread of the
-  /// intervals (leaving out the first frames and stalls), the frame that started the song, and
-  /// the internal resolution, the draw calls and the starved voices where they are known.
+  /// Medians and 90th percentiles of the work and of the frames until shown (and of the pictures
+  /// between frames, where there were any), the spread of the intervals (leaving out the first
+  /// frames and stalls), the frame that started the song, and the internal resolution, the draw
+  /// calls and the starved voices where they are known.
   std::string summary() const;
   /// The latency and the offset the clock takes off what is played: "output latency N ms,
   /// offset M ms".

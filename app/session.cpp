@@ -290,7 +290,11 @@ void Session::count_picture(std::int64_t now_us, bool in_song, bool game_frame) 
 
 void Session::frame_shown(std::int64_t now_us) {
   picture_cost_us_ = now_us - picture_started_us_;
-  if (!setup_.stopwatch || picture_between_) return;
+  if (!setup_.stopwatch) return;
+  if (picture_between_) {
+    stats_.between_shown_us.push_back(picture_cost_us_);
+    return;
+  }
   stats_.shown_us.push_back(now_us - pacer_.last_us());
   if (entered_song_) stats_.song_start_us = std::max(stats_.song_start_us, stats_.shown_us.back());
 }

@@ -26,6 +26,14 @@ TEST(FrameStatsSummary, TellsTheHostsFiguresOnlyWhereTheHostReportsThem) {
   stats.starved_voices = 0;
   const std::string all = stats.summary();
   EXPECT_EQ(all.substr(with.size()), ", draw calls of the last frame 17, voices starved 0");
+
+  // The pictures between frames follow the frames' own, where there were any.
+  stats.between_shown_us = {6'000, 5'000, 7'000};
+  const std::string smooth = stats.summary();
+  EXPECT_NE(smooth.find("frame shown median 22.00 ms (90% 22.00), 3 pictures between frames "
+                        "shown median 6.00 ms (90% 6.00), interval"),
+            std::string::npos)
+      << smooth;
 }
 
 // The rates count each picture for the time since the one before, leaving out a stall and the
