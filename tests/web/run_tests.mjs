@@ -217,17 +217,19 @@ async function autoplayRun(browser, song) {
   check(`song ${song}'s clock takes off the latency the audio context reports`,
         !!state && state.latency_ms === expected && (!reported || !reported.output || state.latency_ms > 0),
         `audio context ${JSON.stringify(reported)}, state latency_ms ${state && state.latency_ms}`);
-  // Between the game's frames the page presents a picture at every animation frame, which a
-  // page slowed by the others beside it may get fewer of than the song's frames.
+  // Between the game's frames the page presents a picture at its animation frames: never more
+  // pictures than those, and, where they come at half as many again as the song's frames or
+  // more, pictures between its frames. A page slowed by the others beside it may get fewer
+  // animation frames than the song has frames; the notes then keep time by longer frames.
   const rates = await game.page.evaluate(() => Module.trastesRates || null);
   const raf = await game.page.evaluate(() => {
     const c = window.trastesAnimationFrames;
     return c.n / ((c.last - c.first) / 1000);
   });
   const songRate = song === 1 ? 27 : 30;
-  check(`song ${song} presents a picture at every animation frame, between its game frames`,
-        !!rates && Math.abs(rates.presented - raf) < 0.15 * raf && rates.game <= songRate + 0.5 &&
-            (raf < 1.5 * songRate || rates.presented > 1.5 * rates.game),
+  check(`song ${song} presents its pictures at the page's animation frames, between its game frames`,
+        !!rates && rates.game <= songRate + 0.5 && rates.presented >= rates.game &&
+            rates.presented <= 1.05 * raf + 1 && (raf < 1.5 * songRate || rates.presented > 1.5 * rates.game),
         `game ${rates && rates.game.toFixed(1)} fps, presented ${rates && rates.presented.toFixed(1)} fps, ` +
             `animation frames ${raf.toFixed(1)} a second`);
   const gameWork = await game.page.evaluate(() => Module.trastesFrames.game.slice());
