@@ -37,8 +37,9 @@ TEST(NoteJudgement, TouchInTheFrameOfTheFirstOverlapHits) {
   EXPECT_EQ(note->entro, 0);
   const double y = note->y + 16;
   const double avance = f.g().Avance;
+  const ObjectId id = note->id();
   f.frame(GameFixture::down(96, y));
-  EXPECT_TRUE(note->removed());
+  EXPECT_FALSE(f.exists(id));
   EXPECT_EQ(f.g().ContadorAciertos, 1);
   EXPECT_DOUBLE_EQ(f.g().AvanceAcierto, kBarStart + 870.0 / 127);
   EXPECT_DOUBLE_EQ(f.g().Avance, avance + 870.0 / 127);
@@ -132,8 +133,9 @@ TEST(NoteJudgement, JudgementRunsInAFrameOfNoTime) {
   f.frame();  // now it overlaps
   ASSERT_GT(note->y, kOverlapTop);
   const double y = note->y;
+  const ObjectId id = note->id();
   f.frame(GameFixture::down(240, y), 0);
-  EXPECT_TRUE(note->removed());
+  EXPECT_FALSE(f.exists(id));
   EXPECT_EQ(f.g().ContadorAciertos, 1);
 }
 

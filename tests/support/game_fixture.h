@@ -49,6 +49,12 @@ class GameFixture {
     }
     return out;
   }
+  /// Whether the object `id` is still in the game: a removed object is gone at the end of its
+  /// frame, so a test asks by id, never through a pointer kept from before.
+  bool exists(ObjectId id) const {
+    const auto& all = game.runtime().objects();
+    return std::any_of(all.begin(), all.end(), [id](const auto& o) { return o->id() == id; });
+  }
   /// Live notes of all three lanes.
   std::vector<LaneNote*> all_notes() const {
     std::vector<LaneNote*> out;
