@@ -61,9 +61,15 @@ void start_game(WebHost& host) {
   const AssetsAtStart start = host.stages.start_assets();
   host.game = std::make_unique<WindowedGame>(
       host.options, host.settings, host.run, first_loading(host.run.assets, start),
-      WindowedGame::Host{*host.files, host.canvas.update_size(), host.canvas.density(),
-                         OpenAlAudio::Refills::kPump, Session::Pacing::kOnRefresh, page_now_us,
-                         refuse, page_touch_screen(), false},
+      WindowedGame::Host{.files = *host.files,
+                         .display = host.canvas.update_size(),
+                         .density = host.canvas.density(),
+                         .refills = OpenAlAudio::Refills::kPump,
+                         .pacing = Session::Pacing::kOnRefresh,
+                         .now_us = page_now_us,
+                         .resize = refuse,
+                         .touch_screen = page_touch_screen(),
+                         .tells_shown = false},
       start);
   // The browser's OpenAL does not say how late the audio context plays; the context itself does.
   host.game->audio().read_latency_with(page_audio_latency_s);

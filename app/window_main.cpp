@@ -107,9 +107,15 @@ int run_windowed(const Options& options, const Settings& settings) {
              std::to_string(now.height_px);
     };
     WindowedGame game(options, settings, std::move(*run), std::move(*loading),
-                      {files, window.drawable_size(), window.density(),
-                       OpenAlAudio::Refills::kThread, Session::Pacing::kAtDue, now_us, resize,
-                       SDL_GetNumTouchDevices() > 0, true, window.refresh_hz()});
+                      {.files = files,
+                       .display = window.drawable_size(),
+                       .density = window.density(),
+                       .refills = OpenAlAudio::Refills::kThread,
+                       .pacing = Session::Pacing::kAtDue,
+                       .now_us = now_us,
+                       .resize = resize,
+                       .touch_screen = SDL_GetNumTouchDevices() > 0,
+                       .refresh_hz = window.refresh_hz()});
     SdlInput input;
     for (;;) {
       HostInput seen;

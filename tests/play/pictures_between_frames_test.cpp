@@ -18,12 +18,17 @@ namespace {
 
 using testing::GameFixture;
 
-// A frame of perfect play lasting `elapsed_us`, as the script's autoplay plays it.
+// A frame of perfect play lasting `elapsed_us`, as the script's autoplay plays it: a quick tap
+// on a device of its own at each point.
 FrameOutcome autoplay_frame(GameFixture& f, std::int64_t elapsed_us) {
   InputFrame input;
-  for (const Point p : autoplay_points(f.game, elapsed_us)) {
-    input.touches.push_back({0, TouchChange::Kind::kDown, p.x, p.y, TouchSpace::kScenePlane});
-    input.touches.push_back({0, TouchChange::Kind::kUp, p.x, p.y, TouchSpace::kScenePlane});
+  const std::vector<Point> points = autoplay_points(f.game, elapsed_us);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const int device = static_cast<int>(i);
+    input.touches.push_back(
+        {device, TouchChange::Kind::kDown, points[i].x, points[i].y, TouchSpace::kScenePlane});
+    input.touches.push_back(
+        {device, TouchChange::Kind::kUp, points[i].x, points[i].y, TouchSpace::kScenePlane});
   }
   return f.frame(input, elapsed_us);
 }
