@@ -3,14 +3,15 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
-#include <climits>
-#include <fstream>
 #include <future>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <variant>
 
+#include "platform/asset_file.h"
 #include "platform/gles/mipmap_levels.h"
 #include "platform/side_by_side.h"
 
@@ -20,18 +21,22 @@ namespace {
 
 using StbPixels = std::unique_ptr<stbi_uc, decltype(&stbi_image_free)>;
 
-// The RGBA pixels of the PNG `file`, as stb_image decodes them; throws as decode_png says.
-StbPixels decoded_pixels(const std::filesystem::path& file, int& width, int& height) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) throw std::runtime_error("cannot open " + file.string());
-  // Read in one go: a character at a time, reading added a tenth to the largest images' decoding.
-  std::vector<unsigned char> bytes(
-      static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+// The bytes of the image file `file` of `kind`; throws naming it when it cannot be read.
+std::vector<unsigned char> image_bytes(const std::filesystem::path& file, AssetKind kind) {
+  auto read = read_asset(file, kind);
+  if (auto* problem = std::get_if<std::string>(&read)) {
+    throw std::runtime_error("cannot read " + file.string() + ": " + *problem);
+  }
+  return std::get<std::vector<unsigned char>>(std::move(read));
+}
+
+// The RGBA pixels of the image file `file` of `kind`, as stb_image decodes them; throws as
+// decode_png says.
+StbPixels decoded_pixels(const std::filesystem::path& file, AssetKind kind, int& width,
+                         int& height) {
+  const std::vector<unsigned char> bytes = image_bytes(file, kind);
   int channels = 0;
-  const int size = static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX));
+  const int size = static_cast<int>(bytes.size());  // within an image's most bytes
   if (stbi_info_from_memory(bytes.data(), size, &width, &height, &channels) &&
       (width > kMaxImageSide || height > kMaxImageSide)) {
     throw std::runtime_error("cannot decode " + file.string() + ": " + std::to_string(width) +
@@ -44,6 +49,21 @@ StbPixels decoded_pixels(const std::filesystem::path& file, int& width, int& hei
     throw std::runtime_error("cannot decode " + file.string() + ": " + stbi_failure_reason());
   }
   return decoded;
+}
+
+RgbaImage decode_image(const std::filesystem::path& file, AssetKind kind) {
+  int width = 0, height = 0;
+  const StbPixels decoded = decoded_pixels(file, kind, width, height);
+  RgbaImage image{width, height, {}};
+  image.pixels.assign(decoded.get(), decoded.get() + static_cast<std::size_t>(width) *
+                                                         static_cast<std::size_t>(height) * 4);
+  return image;
+}
+
+std::array<int, 2> checked_size(const std::filesystem::path& file, AssetKind kind) {
+  int width = 0, height = 0;
+  decoded_pixels(file, kind, width, height);
+  return {width, height};
 }
 
 // Throws naming `file` when a `stacked_width` x `stacked_height` picture cannot hold the levels
@@ -60,22 +80,26 @@ void check_levels_size(int stacked_width, int stacked_height, const std::filesys
 }  // namespace
 
 RgbaImage decode_png(const std::filesystem::path& file) {
-  int width = 0, height = 0;
-  const StbPixels decoded = decoded_pixels(file, width, height);
-  RgbaImage image{width, height, {}};
-  image.pixels.assign(decoded.get(), decoded.get() + static_cast<std::size_t>(width) *
-                                                         static_cast<std::size_t>(height) * 4);
-  return image;
+  return decode_image(file, AssetKind::kImage);
 }
 
 std::array<int, 2> check_png(const std::filesystem::path& file) {
-  int width = 0, height = 0;
-  decoded_pixels(file, width, height);
-  return {width, height};
+  return checked_size(file, AssetKind::kImage);
+}
+
+std::optional<std::array<int, 2>> image_size(const std::filesystem::path& file) {
+  auto read = read_asset(file, AssetKind::kImage);
+  const auto* bytes = std::get_if<std::vector<unsigned char>>(&read);
+  int width = 0, height = 0, channels = 0;
+  if (!bytes || !stbi_info_from_memory(bytes->data(), static_cast<int>(bytes->size()), &width,
+                                       &height, &channels)) {
+    return std::nullopt;
+  }
+  return std::array{width, height};
 }
 
 void check_mipmaps(const std::filesystem::path& file, int width, int height) {
-  const auto [stacked_width, stacked_height] = check_png(file);
+  const auto [stacked_width, stacked_height] = checked_size(file, AssetKind::kMipmaps);
   check_levels_size(stacked_width, stacked_height, file, width, height);
 }
 
@@ -91,7 +115,7 @@ std::vector<RgbaImage> levels_of(const RgbaImage& stacked, const std::filesystem
 }  // namespace
 
 std::vector<RgbaImage> decode_mipmaps(const std::filesystem::path& file, int width, int height) {
-  return levels_of(decode_png(file), file, width, height);
+  return levels_of(decode_image(file, AssetKind::kMipmaps), file, width, height);
 }
 
 TextureImage decode_texture(const std::filesystem::path& file) {
@@ -99,7 +123,9 @@ TextureImage decode_texture(const std::filesystem::path& file) {
   // the time it takes.
   const std::filesystem::path mipmaps = mipmaps_file(file);
   std::future<RgbaImage> stacked;
-  if (std::filesystem::exists(mipmaps)) stacked = std::async(kSideBySide, decode_png, mipmaps);
+  if (std::filesystem::exists(mipmaps)) {
+    stacked = std::async(kSideBySide, decode_image, mipmaps, AssetKind::kMipmaps);
+  }
   TextureImage image{decode_png(file), {}};
   if (stacked.valid()) {
     image.levels = levels_of(stacked.get(), mipmaps, image.base.width, image.base.height);
