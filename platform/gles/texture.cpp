@@ -3,9 +3,12 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <future>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -20,6 +23,43 @@ namespace trastes {
 namespace {
 
 using StbPixels = std::unique_ptr<stbi_uc, decltype(&stbi_image_free)>;
+
+constexpr unsigned char kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+std::uint64_t big_endian_32(const unsigned char* p) {
+  return std::uint64_t{p[0]} << 24 | std::uint64_t{p[1]} << 16 | std::uint64_t{p[2]} << 8 | p[3];
+}
+
+// Where the PNG in `bytes` is cut short: the chunks (length, name, data, checksum) are walked
+// up to its last one, IEND; nothing when they are all there or it is no PNG.
+std::optional<std::string> png_cut(std::span<const unsigned char> bytes) {
+  if (bytes.size() < sizeof kPngSignature ||
+      !std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin())) {
+    return std::nullopt;
+  }
+  constexpr std::uint64_t kChunkFrame = 12;  // length, name and checksum
+  std::uint64_t at = sizeof kPngSignature;
+  for (;;) {
+    const std::uint64_t left = bytes.size() - at;
+    if (left == 0) {
+      return "it is cut short: it ends at byte " + std::to_string(at) + ", before its IEND chunk";
+    }
+    if (left < kChunkFrame || left < kChunkFrame + big_endian_32(&bytes[at])) {
+      return "it is cut short: it ends at byte " + std::to_string(bytes.size()) +
+             ", inside the chunk at byte " + std::to_string(at);
+    }
+    if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) return std::nullopt;
+    at += kChunkFrame + big_endian_32(&bytes[at]);
+  }
+}
+
+// Why stb_image could not decode `bytes`. Its own reason is a terse code, and an empty one where
+// a chunk should begin and the file has ended (it reads the missing name as an unknown one).
+std::string decode_failure(std::span<const unsigned char> bytes) {
+  if (auto cut = png_cut(bytes)) return *cut;
+  const char* reason = stbi_failure_reason();
+  return reason && *reason ? reason : "it holds a chunk of no known kind";
+}
 
 // The bytes of the image file `file` of `kind`; throws naming it when it cannot be read.
 std::vector<unsigned char> image_bytes(const std::filesystem::path& file, AssetKind kind) {
@@ -46,7 +86,7 @@ StbPixels decoded_pixels(const std::filesystem::path& file, AssetKind kind, int&
   StbPixels decoded(stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 4),
                     &stbi_image_free);
   if (!decoded) {
-    throw std::runtime_error("cannot decode " + file.string() + ": " + stbi_failure_reason());
+    throw std::runtime_error("cannot decode " + file.string() + ": " + decode_failure(bytes));
   }
   return decoded;
 }
