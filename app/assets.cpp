@@ -1,19 +1,15 @@
 #include "app/assets.h"
 
-#include <stb/stb_image.h>
-
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <future>
 #include <iomanip>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
 #include "common/click_track.h"
 #include "common/images.h"
-#include "platform/gles/font_tables.h"
+#include "platform/gles/glyph_atlas.h"
 #include "platform/gles/mipmap_levels.h"
 #include "platform/gles/texture.h"
 #include "platform/openal/openal_audio.h"
@@ -39,11 +35,12 @@ fs::path image_file(const ImageAsset& image) {
   return fs::path("images") / (std::to_string(image.number) + ".png");
 }
 
+// A file that is there but cannot be read, or is no file of its kind, is told by its own check.
 std::optional<AssetProblem> first_missing(const fs::path& folder) {
   for (const fs::path& file : required_assets()) {
     const fs::path p = folder / file;
-    std::ifstream in(p, std::ios::binary);
-    if (!in || !fs::is_regular_file(p)) return AssetProblem{p, "missing asset " + p.string()};
+    std::error_code error;
+    if (!fs::exists(p, error)) return AssetProblem{p, "missing asset " + p.string()};
   }
   return std::nullopt;
 }
@@ -74,8 +71,7 @@ std::optional<std::string> track_problem(const fs::path& file, int sound) {
 // A mipmaps file must hold the levels of its image's size; an image that cannot be read has its
 // own problem, named by its own check.
 std::optional<std::string> mipmaps_problem(const fs::path& file, const fs::path& image) {
-  int width = 0, height = 0, channels = 0;
-  if (stbi_info(image.c_str(), &width, &height, &channels)) check_mipmaps(file, width, height);
+  if (const auto size = image_size(image)) check_mipmaps(file, (*size)[0], (*size)[1]);
   return std::nullopt;
 }
 
@@ -89,16 +85,6 @@ std::vector<fs::path> checked_assets(const fs::path& folder) {
     if (files[i].extension() == ".png" && fs::exists(folder / mipmaps)) files.push_back(mipmaps);
   }
   return files;
-}
-
-std::optional<std::string> font_file_problem(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
-  if (const auto problem = font_problem(bytes)) {
-    return "cannot read font " + file.string() + ": " + *problem;
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -142,7 +128,10 @@ std::optional<std::string> asset_file_problem(const fs::path& folder, const fs::
   const fs::path kind = file.parent_path();
   try {
     if (kind == "sounds") return track_problem(p, std::stoi(file.stem().string()));
-    if (kind == "fonts") return font_file_problem(p);
+    if (kind == "fonts") {
+      read_font(p);
+      return std::nullopt;
+    }
     if (is_mipmaps_file(file)) {
       return mipmaps_problem(p, p.parent_path() / (file.stem().stem().string() + ".png"));
     }

@@ -16,6 +16,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/file_kind.h"
+
 namespace trastes {
 namespace {
 
@@ -56,16 +58,6 @@ FileStamp stamp_of(const struct stat& st) {
   return {true, static_cast<std::uint64_t>(st.st_size),
           static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
           static_cast<std::uint64_t>(st.st_ino)};
-}
-
-// What stands under the name instead of a file, in a player's words.
-std::string not_a_file(mode_t mode) {
-  const char* kind = S_ISDIR(mode)                    ? "a folder"
-                     : S_ISFIFO(mode)                 ? "a FIFO"
-                     : S_ISSOCK(mode)                 ? "a socket"
-                     : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
-                                                      : "something else";
-  return std::string("it is ") + kind + ", not a regular file";
 }
 
 // Opens `path` for reading if it is a regular file. O_NONBLOCK because opening a FIFO would

@@ -2,10 +2,13 @@
 
 #include <stb/stb_truetype.h>
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <variant>
 
+#include "platform/asset_file.h"
 #include "platform/gles/font_tables.h"
 
 namespace trastes {
@@ -19,14 +22,17 @@ constexpr int kPadding = 4;
 
 }  // namespace
 
+std::vector<unsigned char> read_font(const std::filesystem::path& file) {
+  auto read = read_asset(file, AssetKind::kFont);
+  auto* bytes = std::get_if<std::vector<unsigned char>>(&read);
+  const std::optional<std::string> problem =
+      bytes ? font_problem(*bytes) : std::get<std::string>(read);
+  if (problem) throw std::runtime_error("cannot read font " + file.string() + ": " + *problem);
+  return std::move(*bytes);
+}
+
 GlyphAtlas::GlyphAtlas(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open font " + file.string());
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
-  if (const auto problem = font_problem(bytes)) {
-    throw std::runtime_error("cannot read font " + file.string() + ": " + *problem);
-  }
+  const std::vector<unsigned char> bytes = read_font(file);
   // A checked font is a single font, at the start of the file.
   constexpr int offset = 0;
   stbtt_fontinfo font;

@@ -21,12 +21,16 @@ struct GlyphQuad {
   float u0, v0, u1, v1;
 };
 
+/// The bytes of the TrueType font file `file`, checked (font_problem); throws std::runtime_error
+/// "cannot read font FILE: why" when it is missing, no font file (platform/asset_file.h), not a
+/// font or damaged.
+std::vector<unsigned char> read_font(const std::filesystem::path& file);
+
 /// The printable ASCII glyphs of a TrueType font, rasterised into one coverage bitmap at the
 /// size where a digit advances kDigitAdvance units.
 class GlyphAtlas {
  public:
-  /// Rasterises the font in `file`; throws std::runtime_error naming the file when it is
-  /// missing, not a font, or damaged (see font_problem).
+  /// Rasterises the font in `file`; throws as read_font does.
   explicit GlyphAtlas(const std::filesystem::path& file);
 
   /// Size of the bitmap in pixels.

@@ -3,14 +3,18 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
-#include <climits>
-#include <fstream>
+#include <cstring>
 #include <future>
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <variant>
 
+#include "platform/asset_file.h"
 #include "platform/gles/mipmap_levels.h"
 #include "platform/side_by_side.h"
 
@@ -20,18 +24,59 @@ namespace {
 
 using StbPixels = std::unique_ptr<stbi_uc, decltype(&stbi_image_free)>;
 
-// The RGBA pixels of the PNG `file`, as stb_image decodes them; throws as decode_png says.
-StbPixels decoded_pixels(const std::filesystem::path& file, int& width, int& height) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) throw std::runtime_error("cannot open " + file.string());
-  // Read in one go: a character at a time, reading added a tenth to the largest images' decoding.
-  std::vector<unsigned char> bytes(
-      static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+constexpr unsigned char kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+std::uint64_t big_endian_32(const unsigned char* p) {
+  return std::uint64_t{p[0]} << 24 | std::uint64_t{p[1]} << 16 | std::uint64_t{p[2]} << 8 | p[3];
+}
+
+// Where the PNG in `bytes` is cut short: the chunks (length, name, data, checksum) are walked
+// up to its last one, IEND; nothing when they are all there or it is no PNG.
+std::optional<std::string> png_cut(std::span<const unsigned char> bytes) {
+  if (bytes.size() < sizeof kPngSignature ||
+      !std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin())) {
+    return std::nullopt;
+  }
+  constexpr std::uint64_t kChunkFrame = 12;  // length, name and checksum
+  std::uint64_t at = sizeof kPngSignature;
+  for (;;) {
+    const std::uint64_t left = bytes.size() - at;
+    if (left == 0) {
+      return "it is cut short: it ends at byte " + std::to_string(at) + ", before its IEND chunk";
+    }
+    if (left < kChunkFrame || left < kChunkFrame + big_endian_32(&bytes[at])) {
+      return "it is cut short: it ends at byte " + std::to_string(bytes.size()) +
+             ", inside the chunk at byte " + std::to_string(at);
+    }
+    if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) return std::nullopt;
+    at += kChunkFrame + big_endian_32(&bytes[at]);
+  }
+}
+
+// Why stb_image could not decode `bytes`. Its own reason is a terse code, and an empty one where
+// a chunk should begin and the file has ended (it reads the missing name as an unknown one).
+std::string decode_failure(std::span<const unsigned char> bytes) {
+  if (auto cut = png_cut(bytes)) return *cut;
+  const char* reason = stbi_failure_reason();
+  return reason && *reason ? reason : "it holds a chunk of no known kind";
+}
+
+// The bytes of the image file `file` of `kind`; throws naming it when it cannot be read.
+std::vector<unsigned char> image_bytes(const std::filesystem::path& file, AssetKind kind) {
+  auto read = read_asset(file, kind);
+  if (auto* problem = std::get_if<std::string>(&read)) {
+    throw std::runtime_error("cannot read " + file.string() + ": " + *problem);
+  }
+  return std::get<std::vector<unsigned char>>(std::move(read));
+}
+
+// The RGBA pixels of the image file `file` of `kind`, as stb_image decodes them; throws as
+// decode_png says.
+StbPixels decoded_pixels(const std::filesystem::path& file, AssetKind kind, int& width,
+                         int& height) {
+  const std::vector<unsigned char> bytes = image_bytes(file, kind);
   int channels = 0;
-  const int size = static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX));
+  const int size = static_cast<int>(bytes.size());  // within an image's most bytes
   if (stbi_info_from_memory(bytes.data(), size, &width, &height, &channels) &&
       (width > kMaxImageSide || height > kMaxImageSide)) {
     throw std::runtime_error("cannot decode " + file.string() + ": " + std::to_string(width) +
@@ -41,9 +86,24 @@ StbPixels decoded_pixels(const std::filesystem::path& file, int& width, int& hei
   StbPixels decoded(stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 4),
                     &stbi_image_free);
   if (!decoded) {
-    throw std::runtime_error("cannot decode " + file.string() + ": " + stbi_failure_reason());
+    throw std::runtime_error("cannot decode " + file.string() + ": " + decode_failure(bytes));
   }
   return decoded;
+}
+
+RgbaImage decode_image(const std::filesystem::path& file, AssetKind kind) {
+  int width = 0, height = 0;
+  const StbPixels decoded = decoded_pixels(file, kind, width, height);
+  RgbaImage image{width, height, {}};
+  image.pixels.assign(decoded.get(), decoded.get() + static_cast<std::size_t>(width) *
+                                                         static_cast<std::size_t>(height) * 4);
+  return image;
+}
+
+std::array<int, 2> checked_size(const std::filesystem::path& file, AssetKind kind) {
+  int width = 0, height = 0;
+  decoded_pixels(file, kind, width, height);
+  return {width, height};
 }
 
 // Throws naming `file` when a `stacked_width` x `stacked_height` picture cannot hold the levels
@@ -60,22 +120,26 @@ void check_levels_size(int stacked_width, int stacked_height, const std::filesys
 }  // namespace
 
 RgbaImage decode_png(const std::filesystem::path& file) {
-  int width = 0, height = 0;
-  const StbPixels decoded = decoded_pixels(file, width, height);
-  RgbaImage image{width, height, {}};
-  image.pixels.assign(decoded.get(), decoded.get() + static_cast<std::size_t>(width) *
-                                                         static_cast<std::size_t>(height) * 4);
-  return image;
+  return decode_image(file, AssetKind::kImage);
 }
 
 std::array<int, 2> check_png(const std::filesystem::path& file) {
-  int width = 0, height = 0;
-  decoded_pixels(file, width, height);
-  return {width, height};
+  return checked_size(file, AssetKind::kImage);
+}
+
+std::optional<std::array<int, 2>> image_size(const std::filesystem::path& file) {
+  auto read = read_asset(file, AssetKind::kImage);
+  const auto* bytes = std::get_if<std::vector<unsigned char>>(&read);
+  int width = 0, height = 0, channels = 0;
+  if (!bytes || !stbi_info_from_memory(bytes->data(), static_cast<int>(bytes->size()), &width,
+                                       &height, &channels)) {
+    return std::nullopt;
+  }
+  return std::array{width, height};
 }
 
 void check_mipmaps(const std::filesystem::path& file, int width, int height) {
-  const auto [stacked_width, stacked_height] = check_png(file);
+  const auto [stacked_width, stacked_height] = checked_size(file, AssetKind::kMipmaps);
   check_levels_size(stacked_width, stacked_height, file, width, height);
 }
 
@@ -91,7 +155,7 @@ std::vector<RgbaImage> levels_of(const RgbaImage& stacked, const std::filesystem
 }  // namespace
 
 std::vector<RgbaImage> decode_mipmaps(const std::filesystem::path& file, int width, int height) {
-  return levels_of(decode_png(file), file, width, height);
+  return levels_of(decode_image(file, AssetKind::kMipmaps), file, width, height);
 }
 
 TextureImage decode_texture(const std::filesystem::path& file) {
@@ -99,7 +163,9 @@ TextureImage decode_texture(const std::filesystem::path& file) {
   // the time it takes.
   const std::filesystem::path mipmaps = mipmaps_file(file);
   std::future<RgbaImage> stacked;
-  if (std::filesystem::exists(mipmaps)) stacked = std::async(kSideBySide, decode_png, mipmaps);
+  if (std::filesystem::exists(mipmaps)) {
+    stacked = std::async(kSideBySide, decode_image, mipmaps, AssetKind::kMipmaps);
+  }
   TextureImage image{decode_png(file), {}};
   if (stacked.valid()) {
     image.levels = levels_of(stacked.get(), mipmaps, image.base.width, image.base.height);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <future>
 #include <map>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -17,7 +18,8 @@ namespace trastes {
 inline constexpr int kMaxImageSide = 2048;
 
 /// Decodes a PNG file no larger than kMaxImageSide each way; throws std::runtime_error naming the
-/// file when it is missing or unreadable.
+/// file, with the reason, when it is missing, unreadable or no image file (platform/asset_file.h)
+/// or does not decode.
 RgbaImage decode_png(const std::filesystem::path& file);
 
 /// Decodes the mipmaps file `file` (see platform/gles/mipmap_levels.h) of a `width` x `height`
@@ -27,6 +29,9 @@ std::vector<RgbaImage> decode_mipmaps(const std::filesystem::path& file, int wid
 
 /// Decodes `file` as decode_png does, throwing as it does, and keeps none of it: its size.
 std::array<int, 2> check_png(const std::filesystem::path& file);
+/// The size in pixels that the header of the image file `file` gives, read as decode_png reads
+/// it, without decoding it; nothing when it cannot be read or has no such header.
+std::optional<std::array<int, 2>> image_size(const std::filesystem::path& file);
 /// Decodes `file` as decode_mipmaps does, throwing as it does, and keeps none of it.
 void check_mipmaps(const std::filesystem::path& file, int width, int height);
 

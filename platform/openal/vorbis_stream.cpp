@@ -8,6 +8,9 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <variant>
+
+#include "platform/asset_file.h"
 
 // Debian's libstb carries the compiled decoder; this header declares it only.
 #define STB_VORBIS_HEADER_ONLY
@@ -16,12 +19,11 @@
 namespace trastes {
 
 VorbisStream::VorbisStream(const std::filesystem::path& path) : path_(path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    throw std::runtime_error("sound file " + path.string() + " is missing");
+  auto opened = open_asset_stream(path, AssetKind::kTrack);
+  if (auto* problem = std::get_if<std::string>(&opened)) {
+    throw std::runtime_error("sound file " + path.string() + " cannot be read: " + *problem);
   }
-  std::FILE* file = std::fopen(path.string().c_str(), "rb");
-  if (file == nullptr) throw std::runtime_error("sound file " + path.string() + " cannot be read");
+  std::FILE* file = std::get<std::FILE*>(opened);
   // The decoder reads its file a byte at a time, and only one thread at a time reads a stream:
   // the reads skip the file's lock, which took more time than the reading itself.
   __fsetlocking(file, FSETLOCKING_BYCALLER);

@@ -11,8 +11,8 @@ namespace trastes {
 /// One OGG Vorbis file decoded a block at a time, read from disk as it goes.
 class VorbisStream final {
  public:
-  /// Opens `path` at its first sample; throws std::runtime_error naming the file if it is missing
-  /// or not a readable Vorbis file.
+  /// Opens `path` at its first sample; throws std::runtime_error naming the file if it is missing,
+  /// no track file (platform/asset_file.h) or not a readable Vorbis file.
   explicit VorbisStream(const std::filesystem::path& path);
   /// Closes the file.
   ~VorbisStream();

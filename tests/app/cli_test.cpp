@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/bounded_run.h"
 #include "tests/support/json_value.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using trastes::testing::bounded;
 using trastes::testing::file_bytes;
 using trastes::testing::JsonValue;
 using trastes::testing::TempFolder;
@@ -53,11 +55,14 @@ class Cli : public ::testing::Test {
     return p;
   }
 
-  Result run(const std::string& args) {
+  // Runs the game with `args`, its standard input the output of the shell command `feed` where
+  // one is given.
+  Result run(const std::string& args, const std::string& feed = "") {
     const fs::path out = dir_ / "out.txt";
     const fs::path err = dir_ / "err.txt";
-    const std::string command =
-        std::string(TRASTES_BINARY) + " " + args + " >" + out.string() + " 2>" + err.string();
+    const std::string game = bounded(std::string(TRASTES_BINARY) + " " + args + " >" +
+                                     out.string() + " 2>" + err.string());
+    const std::string command = feed.empty() ? game : feed + " | { " + game + "; }";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, file_bytes(out).value_or(""),
             file_bytes(err).value_or("")};
@@ -162,6 +167,36 @@ TEST_F(Cli, BadCommandLinesAreRefusedWithTheOption) {
     EXPECT_EQ(r.status, 2) << c.args;
     EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.args << " -> " << r.err;
   }
+}
+
+// A script that is no file of text, or longer than any script, is refused in one line before any
+// frame, never read until the memory runs out.
+TEST_F(Cli, ScriptsThatAreNoTextOrTooLongAreRefusedInOneLine) {
+  const fs::path sparse = dir_ / "sparse.txt";
+  std::ofstream(sparse) << "frames 1\n";
+  fs::resize_file(sparse, (16 << 20) + 1);
+  const auto lines = [](int count) {
+    return "head -c " + std::to_string(count) + " /dev/zero | tr '\\0' '\\n'";
+  };
+  struct Case {
+    std::string script;
+    std::string feed;  // the pipe the game reads as /dev/stdin, where there is one
+    std::string says;
+  };
+  const Case cases[] = {
+      {"/dev/zero", "", "it is a device, neither a regular file nor a pipe"},
+      {"/dev/urandom", "", "it is a device, neither a regular file nor a pipe"},
+      {sparse.string(), "", "it is 16777217 bytes, more than a script can be (16 MiB)"},
+      {"/dev/stdin", lines((16 << 20) + 1), "it is more than a script can be (16 MiB)"},
+  };
+  for (const Case& c : cases) {
+    const Result r = run("--headless --script " + c.script, c.feed);
+    EXPECT_EQ(r.status, 2) << c.script;
+    EXPECT_EQ(r.out, "") << c.script;
+    EXPECT_EQ(r.err, "trastes: cannot read script " + c.script + ": " + c.says + "\n");
+  }
+  const Result longest = run("--headless --script /dev/stdin", lines(16 << 20));
+  EXPECT_EQ(longest.status, 0) << "a pipe of 16 MiB is read whole: " << longest.err;
 }
 
 TEST_F(Cli, UntilThatNeverComesIsAnError) {

@@ -103,15 +103,29 @@ TEST(AssetCheck, MipmapsOfAnotherImageSizeAreRefusedNamingThem) {
       << *problem;
 }
 
-TEST(AssetCheck, EveryImageCutAtAnyLengthIsRefusedNamingIt) {
+// Each says why: where it ends (cut after its header, the image decoder itself gives no reason).
+TEST(AssetCheck, EveryImageCutAtAnyLengthIsRefusedNamingItAndTheCut) {
   for (const fs::path& file : checked_pngs()) {
     const test::Bytes png = test::read_bytes(kAssets / file);
-    for (const std::size_t length :
-         {std::size_t{0}, std::size_t{8}, std::size_t{33}, png.size() / 3, png.size() - 13}) {
+    struct Cut {
+      std::size_t length;
+      std::string says;
+    };
+    for (const Cut& cut :
+         {Cut{0, ": unknown image type"},
+          Cut{8, ": it is cut short: it ends at byte 8, before its IEND chunk"},
+          Cut{33, ": it is cut short: it ends at byte 33, before its IEND chunk"},
+          Cut{png.size() / 3,
+              ": it is cut short: it ends at byte " + std::to_string(png.size() / 3) + ", inside"},
+          Cut{png.size() - 13, ": it is cut short: it ends at byte " +
+                                   std::to_string(png.size() - 13) + ", inside"}}) {
       test::TempFolder folder;
       const auto problem = problem_with(
-          folder, file, test::Bytes(png.begin(), png.begin() + std::ptrdiff_t(length)));
-      EXPECT_EQ(names(problem, folder.path() / file), "named") << file << " cut at " << length;
+          folder, file, test::Bytes(png.begin(), png.begin() + std::ptrdiff_t(cut.length)));
+      EXPECT_EQ(names(problem, folder.path() / file), "named") << file << " cut at " << cut.length;
+      if (problem) {
+        EXPECT_NE(problem->find(cut.says), std::string::npos) << *problem;
+      }
     }
   }
 }
