@@ -209,10 +209,15 @@ class Soak {
       ++songs_ended_;
       if (song_hits == 0) songs_without_hits_.push_back(song);
     }
+    // The fingers still down at the song's end lift together in the next frame, as a player's do.
+    // Lifted one a frame, those left down would stand on the results' retry, which acts while
+    // held, and start the song again unasked.
+    InputFrame lifted;
     for (int d = 0; d < kTouchDevices; ++d) {
-      if (rt.touches().device(d).down) frame(lift(d));
+      if (rt.touches().device(d).down) lifted.touches.push_back(lift_of(d));
     }
-    // On the results screen: sometimes play again, a few frames held on the retry button.
+    if (!lifted.touches.empty()) frame(lifted);
+    // On the results screen: sometimes play again, with a tap on the retry button.
     if (rt.screen() == "RoomResumen" && chance(0.3)) {
       frame(tap_at(1, 150, 600));
       frame(lift(1));
