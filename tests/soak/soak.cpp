@@ -29,6 +29,7 @@ namespace {
 constexpr std::int64_t kHourUs = 3'600'000'000;
 // Resident memory is read this often, in virtual time.
 constexpr std::int64_t kSampleEveryUs = 5'000'000;
+constexpr double kSamplesPerHour = static_cast<double>(kHourUs / kSampleEveryUs);
 // Fewer samples than this in a window say nothing about its peak.
 constexpr std::size_t kMinSamplesPerWindow = 10;
 constexpr double kMaxGrowth = 1.10;
@@ -87,6 +88,11 @@ class Soak {
       : hours_(hours), random_(seed), h_(std::make_unique<MemoryFiles>(), nullptr, seed) {}
 
   int run() {
+    // The samples' own memory is taken and written before the first sample, so that the soak's
+    // record of the run does not count as the game's growth (on a ten-hour run it would be a
+    // few per cent). An hour to spare covers the songs played past the planned end.
+    samples_.resize(static_cast<std::size_t>((hours_ + 1) * kSamplesPerHour));
+    samples_.clear();
     h_.game.start(0);
     sample_memory();
     int song = 1;
