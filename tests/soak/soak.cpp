@@ -247,19 +247,22 @@ class Soak {
 }  // namespace trastes
 
 int main(int argc, char** argv) {
+  // Longer than any soak anyone waits for; the record of its memory is kept whole.
+  constexpr double kMaxHours = 1000;
   double hours = 0.25;
   std::uint64_t seed = 1;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  bool ok = argc % 2 == 1;
+  for (int i = 1; ok && i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     const char* value = argv[i + 1];
     const char* end = value + std::strlen(value);
-    const bool ok = flag == "--hours"  ? std::from_chars(value, end, hours).ptr == end
-                    : flag == "--seed" ? std::from_chars(value, end, seed).ptr == end
-                                       : false;
-    if (!ok) {
-      std::cerr << "usage: soak [--hours H] [--seed N]\n";
-      return 2;
-    }
+    ok = flag == "--hours"  ? std::from_chars(value, end, hours).ptr == end
+         : flag == "--seed" ? std::from_chars(value, end, seed).ptr == end
+                            : false;
+  }
+  if (!ok || !(hours > 0 && hours <= kMaxHours)) {
+    std::cerr << "usage: soak [--hours H] [--seed N]   (H above 0, at most " << kMaxHours << ")\n";
+    return 2;
   }
   return trastes::Soak(hours, seed).run();
 }
