@@ -29,6 +29,7 @@ namespace {
 constexpr std::int64_t kHourUs = 3'600'000'000;
 // Resident memory is read this often, in virtual time.
 constexpr std::int64_t kSampleEveryUs = 5'000'000;
+constexpr double kSamplesPerHour = static_cast<double>(kHourUs / kSampleEveryUs);
 // Fewer samples than this in a window say nothing about its peak.
 constexpr std::size_t kMinSamplesPerWindow = 10;
 constexpr double kMaxGrowth = 1.10;
@@ -87,6 +88,11 @@ class Soak {
       : hours_(hours), random_(seed), h_(std::make_unique<MemoryFiles>(), nullptr, seed) {}
 
   int run() {
+    // The samples' own memory is taken and written before the first sample, so that the soak's
+    // record of the run does not count as the game's growth (on a ten-hour run it would be a
+    // few per cent). An hour to spare covers the songs played past the planned end.
+    samples_.resize(static_cast<std::size_t>((hours_ + 1) * kSamplesPerHour));
+    samples_.clear();
     h_.game.start(0);
     sample_memory();
     int song = 1;
@@ -209,10 +215,15 @@ class Soak {
       ++songs_ended_;
       if (song_hits == 0) songs_without_hits_.push_back(song);
     }
+    // The fingers still down at the song's end lift together in the next frame, as a player's do.
+    // Lifted one a frame, those left down would stand on the results' retry, which acts while
+    // held, and start the song again unasked.
+    InputFrame lifted;
     for (int d = 0; d < kTouchDevices; ++d) {
-      if (rt.touches().device(d).down) frame(lift(d));
+      if (rt.touches().device(d).down) lifted.touches.push_back(lift_of(d));
     }
-    // On the results screen: sometimes play again, a few frames held on the retry button.
+    if (!lifted.touches.empty()) frame(lifted);
+    // On the results screen: sometimes play again, with a tap on the retry button.
     if (rt.screen() == "RoomResumen" && chance(0.3)) {
       frame(tap_at(1, 150, 600));
       frame(lift(1));
@@ -236,19 +247,22 @@ class Soak {
 }  // namespace trastes
 
 int main(int argc, char** argv) {
+  // Longer than any soak anyone waits for; the record of its memory is kept whole.
+  constexpr double kMaxHours = 1000;
   double hours = 0.25;
   std::uint64_t seed = 1;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  bool ok = argc % 2 == 1;
+  for (int i = 1; ok && i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     const char* value = argv[i + 1];
     const char* end = value + std::strlen(value);
-    const bool ok = flag == "--hours"  ? std::from_chars(value, end, hours).ptr == end
-                    : flag == "--seed" ? std::from_chars(value, end, seed).ptr == end
-                                       : false;
-    if (!ok) {
-      std::cerr << "usage: soak [--hours H] [--seed N]\n";
-      return 2;
-    }
+    ok = flag == "--hours"  ? std::from_chars(value, end, hours).ptr == end
+         : flag == "--seed" ? std::from_chars(value, end, seed).ptr == end
+                            : false;
+  }
+  if (!ok || !(hours > 0 && hours <= kMaxHours)) {
+    std::cerr << "usage: soak [--hours H] [--seed N]   (H above 0, at most " << kMaxHours << ")\n";
+    return 2;
   }
   return trastes::Soak(hours, seed).run();
 }
