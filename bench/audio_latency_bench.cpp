@@ -1,6 +1,7 @@
 // The output latency the game's clock takes off, as OpenAL reports it on the real output, and
-// what opening that output costs. Where there is no sound card, run it with ALSOFT_DRIVERS=null
-// to measure OpenAL Soft's own mixer rather than the game's silent stand-in.
+// what opening that output costs (the watch of the card's clock that picks two periods or three
+// included). Where there is no sound card, run it with ALSOFT_DRIVERS=null to measure OpenAL
+// Soft's own mixer rather than the game's silent stand-in.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

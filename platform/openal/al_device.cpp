@@ -1,9 +1,15 @@
 #include "platform/openal/al_device.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
 
+#include "platform/openal/output_probe.h"
 #include "platform/openal/short_mixing_period.h"
 #include "platform/openal/silent_output.h"
 #include "platform/quiet_stderr.h"
@@ -22,9 +28,49 @@ ALCdevice* open_loopback_device() {
   return device;
 }
 
+// Periods of mixing the dry test watches (about 23 ms, within one frame of the first menu, which
+// opens the output): a device that stalls once in them cannot keep two periods filled.
+constexpr int kProbePeriods = 4;
+
+// The name under which the output lists its default device, where it is one of those opened
+// with ShortMixingPeriod::kSafePeriods.
+std::optional<std::string> safe_device_name() {
+  // The short list names only OpenAL Soft itself; the full one names the output's devices.
+  const ALCchar* names = alcGetString(nullptr, ALC_ALL_DEVICES_SPECIFIER);
+  // A list of names, each ended by a zero, the list by an empty one.
+  for (const ALCchar* name = names; name != nullptr && *name != '\0';
+       name += std::strlen(name) + 1) {
+    const auto& known = ShortMixingPeriod::kDefaultDeviceNames;
+    if (std::find(known.begin(), known.end(), name) != known.end()) return std::string(name);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-AlDevice::AlDevice(AudioOutput output, int loopback_channels) : output_(output) {
+bool AlDevice::runs_dry(ALCdevice* device) {
+  if (alcIsExtensionPresent(device, "ALC_SOFT_device_clock") == ALC_FALSE) return false;
+  const auto get_clock =
+      reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device, "alcGetInteger64vSOFT"));
+  ALCint refresh_hz = 0;
+  alcGetIntegerv(device, ALC_REFRESH, 1, &refresh_hz);
+  if (get_clock == nullptr || refresh_hz <= 0) return false;
+  const std::int64_t period_ns = 1'000'000'000 / refresh_hz;
+  const auto read = [&] {
+    ALCint64SOFT output_ns = 0;
+    get_clock(device, ALC_DEVICE_CLOCK_SOFT, 1, &output_ns);
+    const auto wall = std::chrono::steady_clock::now().time_since_epoch();
+    return std::pair{std::chrono::duration_cast<std::chrono::nanoseconds>(wall).count(),
+                     static_cast<std::int64_t>(output_ns)};
+  };
+  const auto [wall_start, output_start] = read();
+  std::this_thread::sleep_for(std::chrono::nanoseconds(kProbePeriods * period_ns));
+  const auto [wall_end, output_end] = read();
+  return ran_dry({wall_end - wall_start, output_end - output_start}, period_ns);
+}
+
+AlDevice::AlDevice(AudioOutput output, int loopback_channels, DryTest dry_test)
+    : output_(output), dry_test_(std::move(dry_test)) {
   const ShortMixingPeriod short_period;
   try {
     open(loopback_channels);
@@ -53,6 +99,7 @@ void AlDevice::open(int loopback_channels) {
       break;
     case AudioOutput::kDevice:
       if (!open_default()) {
+        periods_ = 0;
         std::cerr << "trastes: no sound device could be opened; the game plays on in silence\n";
         open_silent();
       }
@@ -88,19 +135,30 @@ void AlDevice::open_loopback(int channels) {
 }
 
 bool AlDevice::open_default() {
+  if (!open_device(nullptr)) return false;
+  periods_ = ShortMixingPeriod::kPeriods;
+  if (!dry_test_(device_)) return true;
+  const std::optional<std::string> name = safe_device_name();
+  if (!name) return true;
+  close();
+  if (open_device(name->c_str())) {
+    periods_ = ShortMixingPeriod::kSafePeriods;
+    return true;
+  }
+  return open_device(nullptr);
+}
+
+bool AlDevice::open_device(const char* name) {
   {
     // Without a sound card the sound libraries print a screenful; the game's own line says it.
     const QuietStandardError quiet;
-    device_ = alcOpenDevice(nullptr);
+    device_ = alcOpenDevice(name);
   }
   if (device_ == nullptr) return false;
   const ALCint attributes[] = {ALC_FREQUENCY, kRateHz, 0};
   context_ = alcCreateContext(device_, attributes);
   if (context_ != nullptr && alcMakeContextCurrent(context_) == ALC_TRUE) return true;
-  if (context_ != nullptr) alcDestroyContext(context_);
-  context_ = nullptr;
-  alcCloseDevice(device_);
-  device_ = nullptr;
+  close();
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include <AL/alext.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -21,9 +22,17 @@ class AlDevice final {
   /// The rate of the context and of every sound, in samples a second.
   static constexpr int kRateHz = 48000;
 
-  /// Opens `output`, OpenAL Soft's mixing in short periods (ShortMixingPeriod);
+  /// Whether a sound card's device, just opened at two periods, runs dry at them.
+  using DryTest = std::function<bool(ALCdevice*)>;
+  /// The DryTest of the game: a few periods of mixing, the device's clock read against the
+  /// wall clock on either side (ran_dry); a device that tells no clock holds. It blocks for
+  /// those periods, about 23 ms.
+  static bool runs_dry(ALCdevice* device);
+
+  /// Opens `output`, OpenAL Soft's mixing in short periods (ShortMixingPeriod): a sound card's
+  /// device at two periods, reopened at three where `dry_test` says it runs dry at two;
   /// `loopback_channels` (1 or 2) is the layout that render() writes.
-  AlDevice(AudioOutput output, int loopback_channels);
+  AlDevice(AudioOutput output, int loopback_channels, DryTest dry_test = runs_dry);
   /// Destroys the context and closes the device.
   ~AlDevice();
   AlDevice(const AlDevice&) = delete;
@@ -31,6 +40,9 @@ class AlDevice final {
 
   /// True when nothing is heard: the null output, asked for or fallen back to.
   bool is_silent() const { return silent_ != nullptr; }
+  /// The periods asked of the sound card's device; 0 where the game mixes on its own (the
+  /// loopback output, the silent one).
+  int periods() const { return periods_; }
   /// The channels of each frame that render() writes.
   int loopback_channels() const { return channels_; }
 
@@ -52,10 +64,13 @@ class AlDevice final {
   void close();
   void open_loopback(int channels);
   bool open_default();
+  bool open_device(const char* name);
   void open_silent();
   void make_current(const ALCint* attributes);
 
   AudioOutput output_;
+  DryTest dry_test_;
+  int periods_ = 0;
   int channels_ = 0;
   ALCdevice* device_ = nullptr;
   ALCcontext* context_ = nullptr;
