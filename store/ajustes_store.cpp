@@ -39,9 +39,10 @@ void AjustesStore::read() {
     notice(kFile + " cannot be read (" + *unreadable + "): the settings are the defaults");
     return;
   }
-  if (const auto ms = desfase.slot(kSection).value) ajustes_.desfase_ms = clamp_desfase_ms(*ms);
+  // However far out of range, infinity included, a number is brought to the nearer end.
+  if (const auto ms = desfase.slot(kSection).number) ajustes_.desfase_ms = clamp_desfase_ms(*ms);
+  // A switch is on or off only where the file says 1 or 0; anything else keeps its default.
   ajustes_.reducir_destellos = destellos.slot(kSection).value == 1.0;
-  // On unless the file says 0: a damaged value gives the default, as for the other switch.
   ajustes_.fluido = fluido.slot(kSection).value != 0.0;
 }
 

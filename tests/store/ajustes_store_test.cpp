@@ -61,12 +61,26 @@ TEST_F(AjustesStoreTest, DamagedValuesReadAsDefaultsAndNumbersOutOfRangeAreClamp
     bool reducir;
     bool fluido;
   } cases[] = {
-      {"120", "1", 120, true, true},    {"-300", "0", -300, false, false},
-      {"500", "1", 500, true, true},    {"-301", "2", -300, false, true},
-      {"9000", "-1", 500, false, true}, {"abc", "yes", 0, false, true},
-      {"", "", 0, false, true},         {"12.6", "1.0", 13, true, true},
-      {"inf", "0.5", 0, false, true},   {"1e3", " 1 ", 500, true, true},
+      {"120", "1", 120, true, true},
+      {"-300", "0", -300, false, false},
+      {"500", "1", 500, true, true},
+      {"-301", "2", -300, false, true},
+      {"9000", "-1", 500, false, true},
+      {"abc", "yes", 0, false, true},
+      {"", "", 0, false, true},
+      {"12.6", "1.0", 13, true, true},
+      {"inf", "0.5", 500, false, true},
+      {"1e3", " 1 ", 500, true, true},
       {"-0", " 0.0 ", 0, false, false},
+      // However far out of range, a number is brought to the nearer end; a switch keeps its
+      // default for anything but 0 or 1.
+      {"1e309", "1e309", 500, false, true},
+      {"-1e309", "-inf", -300, false, true},
+      {"-Infinity", "2147483648", -300, false, true},
+      {"2147483648", "1e-999", 500, false, true},
+      {"1e-999", "nan", 0, false, true},
+      {"0.5e1000000000000", "+1", 500, true, true},
+      {"-0.0000001e-400", "-0", 0, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.desfase) + " / " + c.switches);
@@ -76,6 +90,12 @@ TEST_F(AjustesStoreTest, DamagedValuesReadAsDefaultsAndNumbersOutOfRangeAreClamp
     EXPECT_EQ(store.ajustes().desfase_ms, c.desfase_ms);
     EXPECT_EQ(store.ajustes().reducir_destellos, c.reducir);
     EXPECT_EQ(store.ajustes().fluido, c.fluido);
+  }
+
+  const std::string digits(400, '9');
+  for (const std::string sign : {"", "-"}) {
+    tmp.put(kFile, "[ajustes]\ndesfase_ms=" + sign + digits + "." + digits + "\n");
+    EXPECT_EQ(open().ajustes().desfase_ms, sign.empty() ? 500 : -300) << "400 digits, " << sign;
   }
 
   // Out of place, "fluido" is not read: before its section, or under another one.
