@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/directory_files.h"
+#include "tests/store/lock_holder.h"
 #include "tests/support/temp_folder.h"
 
 namespace trastes {
@@ -158,6 +159,33 @@ TEST_F(AjustesStoreTest, AFileThatCannotBeReadGivesTheDefaultsAndIsNeverWrittenO
   store.set_desfase_ms(20);
   EXPECT_EQ(store.ajustes().desfase_ms, 20) << "the change holds for the run";
   EXPECT_EQ(tmp.get(kFile), utf16);
+  EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(AjustesStoreTest, AChangeThatMeetsAHeldLockIsInForceAtOnceAndSavedOnceItIsFree) {
+  tmp.put(kFile, "[ajustes]\ndesfase_ms=10\n");
+  AjustesStore store = open();
+  {
+    testing::LockHolder other(tmp.path(), kFile);
+    store.set_desfase_ms(20);
+    store.set_desfase_ms(25);
+    EXPECT_EQ(store.ajustes().desfase_ms, 25);
+    for (std::int64_t now = 0; now < 1'000'000; now += 33'333) store.retry(now);
+    EXPECT_EQ(tmp.get(kFile), "[ajustes]\ndesfase_ms=10\n");
+  }
+  store.retry(1'000'000);
+  EXPECT_EQ(tmp.get(kFile), "[ajustes]\ndesfase_ms=25\n") << "the latest change, by a frame";
+  EXPECT_TRUE(errors.empty());
+
+  {
+    testing::LockHolder other(tmp.path(), kFile);
+    store.set_fluido(false);
+    for (std::int64_t now = 2'000'000; now <= 4'100'000; now += 33'333) store.retry(now);
+    EXPECT_EQ(errors,
+              std::vector<std::string>{"its lock, .Ajustes.ini.lock, is held by another program"});
+  }
+  store.close();
+  EXPECT_EQ(tmp.get(kFile), "[ajustes]\ndesfase_ms=25\nfluido=0\n") << "saved as it closes";
   EXPECT_EQ(errors.size(), 1u);
 }
 
