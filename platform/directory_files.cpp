@@ -289,6 +289,13 @@ FileWrite DirectoryFiles::update(const std::string& name, const ChunkVisitor& vi
     return failed(odd.reason);
   }
 
+  // A link into a folder that is gone: the player moved or removed it, and only they know
+  // where the bests belong.
+  if (!std::filesystem::is_directory(place, ec)) {
+    if (!plan(FileRead{})) return {};
+    return failed("it links into " + place.string() + ", a folder that does not exist");
+  }
+
   // The lock lives beside the file the links lead to, so that every way to it takes the same
   // lock. It is never removed: a lock file unlinked while another game waits on it locks
   // nothing.
@@ -318,6 +325,11 @@ FileWrite DirectoryFiles::update(const std::string& name, const ChunkVisitor& vi
   const std::optional<FileSplice> splice = plan(current);
   if (!splice) return {};
   if (current.status == FileRead::Status::kUnreadable) return failed(current.reason);
+  // The rename would replace a file the player made read-only as readily as any other.
+  if (current.status == FileRead::Status::kRead && ::access(target->c_str(), W_OK) != 0 &&
+      errno == EACCES) {
+    return failed("it is read-only");
+  }
   const std::uint64_t size = current.stamp.size;
   const std::uint64_t at = std::min(splice->at, size);
   const std::uint64_t resume = std::min(size, at + splice->removed);

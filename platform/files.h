@@ -71,8 +71,9 @@ class Files {
   /// With every other writer of `name` kept out (other processes included): reads its current
   /// contents through `visit`, asks `plan` for the change and, if there is one, replaces the file
   /// with the changed bytes so that a crash at any moment leaves either the old file or the new
-  /// one. A file that is there but not a regular file is never replaced. Never waits for another
-  /// writer: while one holds the lock, the result is kBusy.
+  /// one. A file that is there but not a regular file, or that its permissions keep from being
+  /// written, is never replaced. Never waits for another writer: while one holds the lock, the
+  /// result is kBusy.
   virtual FileWrite update(const std::string& name, const ChunkVisitor& visit,
                            const Planner& plan) = 0;
 

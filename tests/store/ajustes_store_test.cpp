@@ -8,6 +8,7 @@
 
 #include "platform/directory_files.h"
 #include "tests/store/lock_holder.h"
+#include "tests/store/unprivileged.h"
 #include "tests/support/temp_folder.h"
 
 namespace trastes {
@@ -160,6 +161,35 @@ TEST_F(AjustesStoreTest, AFileThatCannotBeReadGivesTheDefaultsAndIsNeverWrittenO
   EXPECT_EQ(store.ajustes().desfase_ms, 20) << "the change holds for the run";
   EXPECT_EQ(tmp.get(kFile), utf16);
   EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(AjustesStoreTest, AReadOnlyFileIsLeftAsItIsAndSaidOnce) {
+  const std::string before = "[ajustes]\ndesfase_ms=10\n";
+  tmp.put(kFile, before);
+  struct stat st {};
+  ASSERT_EQ(::stat((tmp.path() / kFile).c_str(), &st), 0);
+  testing::give_to_unprivileged(tmp.path());
+  ASSERT_EQ(::chmod((tmp.path() / kFile).c_str(), 0444), 0);
+  const std::string problems = testing::as_unprivileged([this]() -> std::string {
+    AjustesStore store = open();
+    store.set_desfase_ms(20);
+    store.set_fluido(false);
+    std::string wrong;
+    if (store.ajustes().desfase_ms != 20 || store.ajustes().fluido) wrong += "not in force; ";
+    if (errors != std::vector<std::string>(2, "it is read-only")) {
+      wrong += "errors: " + ::testing::PrintToString(errors) + "; ";
+    }
+    if (notices != std::vector<std::string>{
+                       "the settings could not be saved to Ajustes.ini: it is read-only"}) {
+      wrong += "notices: " + ::testing::PrintToString(notices) + "; ";
+    }
+    return wrong;
+  });
+  EXPECT_EQ(problems, "");
+  EXPECT_EQ(tmp.get(kFile), before);
+  struct stat after {};
+  ASSERT_EQ(::stat((tmp.path() / kFile).c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, st.st_ino) << "never renamed over";
 }
 
 TEST_F(AjustesStoreTest, AChangeThatMeetsAHeldLockIsInForceAtOnceAndSavedOnceItIsFree) {

@@ -378,27 +378,84 @@ TEST_F(StoreFault, AFullDiskKeepsTheOldFileAndSaysWhy) {
                 "the best could not be saved to Canciones.ini: writing: File too large"});
 }
 
-TEST_F(StoreFault, AReadOnlyFolderKeepsTheOldFileAndSaysWhy) {
+TEST_F(StoreFault, AReadOnlyFolderOrFileKeepsTheOldFileAndSaysWhyOnce) {
+  const struct {
+    const char* what;
+    const char* made_read_only;  // relative to the data folder
+    const char* reason;
+  } cases[] = {
+      {"read-only folder", ".", "locking: Permission denied"},
+      {"read-only file", "Canciones.ini", "it is read-only"},
+  };
   const std::string before = "; mine\n[3]\naciertos=40\n";
-  tmp.put(kFile, before);
-  testing::give_to_unprivileged(tmp.path());
-  ASSERT_EQ(::chmod(tmp.path().c_str(), 0555), 0);
-  const std::string problems = testing::as_unprivileged([this]() -> std::string {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : tmp.entries()) std::filesystem::remove_all(tmp.path() / name);
+    tmp.put(kFile, before);
+    struct stat before_st {};
+    ASSERT_EQ(::stat((tmp.path() / kFile).c_str(), &before_st), 0);
+    testing::give_to_unprivileged(tmp.path());
+    const std::filesystem::path read_only = tmp.path() / c.made_read_only;
+    ASSERT_EQ(::chmod(read_only.c_str(), std::filesystem::is_directory(read_only) ? 0555 : 0444),
+              0);
+    const std::string reason = c.reason;
+    const std::string problems = testing::as_unprivileged([this, reason]() -> std::string {
+      Recorded seen;
+      BestHitsStore mine(files, seen.listener());
+      std::string wrong;
+      if (mine.best_hits_read("3") != 40) wrong += "the best does not read; ";
+      mine.best_hits_update("3", 41);
+      mine.best_hits_update("3", 42);
+      if (!seen.writes.empty()) wrong += "a write was reported; ";
+      if (seen.errors != std::vector<std::string>(2, reason)) {
+        wrong += "errors: " + ::testing::PrintToString(seen.errors) + "; ";
+      }
+      if (seen.notices !=
+          std::vector<std::string>{"the best could not be saved to " + kFile + ": " + reason}) {
+        wrong += "notices: " + ::testing::PrintToString(seen.notices) + "; ";
+      }
+      if (mine.best_hits_read("3") != 40) wrong += "the best changed; ";
+      return wrong;
+    });
+    EXPECT_EQ(problems, "");
+    EXPECT_EQ(file(), before);
+    EXPECT_EQ(entries(), std::set<std::string>({kFile}));
+    struct stat after {};
+    ASSERT_EQ(::stat((tmp.path() / kFile).c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before_st.st_ino) << "the very file is left, never renamed over";
+    ::chmod(tmp.path().c_str(), 0755);
+  }
+}
+
+TEST_F(StoreFault, ALinkIntoAFolderThatIsGoneSaysWhichFolder) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // link name, what it points to
+    const char* missing;                                     // the folder named
+  } cases[] = {
+      {"link", {{kFile, "gone/bests.ini"}}, "gone"},
+      {"chain of links", {{kFile, "hop.ini"}, {"hop.ini", "real/gone/bests.ini"}}, "real/gone"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : tmp.entries()) std::filesystem::remove_all(tmp.path() / name);
+    std::filesystem::create_directory(tmp.path() / "real");
+    for (const auto& [link, to] : c.links) std::filesystem::create_symlink(to, tmp.path() / link);
     Recorded seen;
-    BestHitsStore mine(files, seen.listener());
-    std::string wrong;
-    if (mine.best_hits_read("3") != 40) wrong += "the best does not read; ";
-    mine.best_hits_update("3", 41);
-    if (!seen.writes.empty()) wrong += "a write was reported; ";
-    if (seen.errors != std::vector<std::string>{"locking: Permission denied"}) {
-      wrong += "errors: " + ::testing::PrintToString(seen.errors) + "; ";
-    }
-    if (mine.best_hits_read("3") != 40) wrong += "the best changed; ";
-    return wrong;
-  });
-  EXPECT_EQ(problems, "");
-  EXPECT_EQ(file(), before);
-  EXPECT_EQ(tmp.entries(), std::set<std::string>({kFile}));
+    BestHitsStore fresh(files, seen.listener());
+
+    EXPECT_EQ(fresh.best_hits_read("3"), 0);
+    fresh.best_hits_update("3", 0);
+    EXPECT_TRUE(seen.errors.empty()) << "a run with no hit loses nothing";
+    fresh.best_hits_update("3", 41);
+    const std::string reason =
+        "it links into " + (tmp.path() / c.missing).string() + ", a folder that does not exist";
+    EXPECT_EQ(seen.errors, std::vector<std::string>{reason});
+    EXPECT_EQ(seen.notices,
+              std::vector<std::string>{"the best could not be saved to Canciones.ini: " + reason});
+    EXPECT_FALSE(std::filesystem::exists(tmp.path() / c.missing)) << "no folder is made for it";
+    EXPECT_TRUE(seen.writes.empty());
+  }
 }
 
 // Microseconds of real time that `run` takes.
