@@ -1,3 +1,4 @@
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,6 +9,9 @@
 #include "app/window_main.h"
 
 int main(int argc, char** argv) {
+  // A reader that goes away (`| head`) makes the next event's write fail with EPIPE, which the
+  // run tells in its one line, instead of a silent death by the signal.
+  std::signal(SIGPIPE, SIG_IGN);
   std::ios::sync_with_stdio(false);
   const std::vector<std::string> args(argv + 1, argv + argc);
   const auto parsed = trastes::parse_options(args);

@@ -59,6 +59,8 @@ FrameResult Session::result(std::int64_t next_due_us) const {
 }
 
 FrameResult Session::finish(RunEnd end) {
+  // Before the run's end is told: a best saved here is told first.
+  game_.close_saves();
   if (script_) {
     script_->finish(end);
     script_.reset();
@@ -157,6 +159,7 @@ FrameResult Session::tick(std::int64_t now_us, const HostInput& in) {
   const bool in_song = game_.in_song();
   const std::int64_t work_started = setup_.stopwatch ? setup_.stopwatch() : 0;
   const FrameOutcome outcome = run_frame(now_us, std::exchange(player_, {}), forced.has_value());
+  game_.retry_saves(now_us);
   const std::int64_t work_us = setup_.stopwatch ? setup_.stopwatch() - work_started : 0;
   if (setup_.stopwatch) stats_.game_us.push_back(work_us);
   picture_started_us_ = now_us;

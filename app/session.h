@@ -21,7 +21,9 @@ class Game;
 /// The game as every host runs it. A host calls `tick` whenever it likes with the time and
 /// what it saw; the session decides whether a frame is due, runs it on the clock that follows
 /// the song's music, pauses and resumes, keeps the frame statistics and takes the script's input
-/// with the player's. It never waits, sleeps or blocks: the result says when to call again.
+/// with the player's. It never waits, sleeps or blocks: the result says when to call again. The
+/// one exception is the run's end, where a best still waiting for a file's lock that another
+/// program holds is given a bounded wait for it.
 class Session {
  public:
   /// How the host calls: at the due time (it can wait precisely), or at every refresh of its

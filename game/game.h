@@ -46,6 +46,17 @@ class Game {
   /// Draws a picture `elapsed_us` after the last frame began, before the next: the notes and the
   /// fret bars where they have slid to by then, everything else as the last frame drew it.
   void draw_between(std::int64_t elapsed_us);
+  /// After a frame at `now_us` of the session's clock: the stores try again what waits for a
+  /// file's lock that another program held.
+  void retry_saves(std::int64_t now_us) {
+    store_.retry(now_us);
+    ajustes_.retry(now_us);
+  }
+  /// The run ends: the stores save what still waits for a lock, waiting a bounded time for it.
+  void close_saves() {
+    store_.close();
+    ajustes_.close();
+  }
   /// Whether anything moves between frames: only the game screen's notes and fret bars do.
   bool moves_between_frames() const { return in_song(); }
 

@@ -281,16 +281,28 @@ FileWrite DirectoryFiles::update(const std::string& name, const ChunkVisitor& vi
     return failed(odd.reason);
   }
 
+  // A link into a folder that is gone: the player moved or removed it, and only they know
+  // where the bests belong.
+  if (!std::filesystem::is_directory(place, ec)) {
+    if (!plan(FileRead{})) return {};
+    return failed("it links into " + place.string() + ", a folder that does not exist");
+  }
+
   // The lock lives beside the file the links lead to, so that every way to it takes the same
   // lock. It is never removed: a lock file unlinked while another game waits on it locks
   // nothing.
-  const std::string lock_path = (place / ("." + file_name + ".lock")).string();
+  const std::string lock_name = "." + file_name + ".lock";
+  const std::string lock_path = (place / lock_name).string();
   Fd lock(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
   const int create_error = errno;
   // A lock file left by another user can still be locked through a read-only descriptor.
   if (lock.get() < 0) lock.reset(::open(lock_path.c_str(), O_RDONLY | O_CLOEXEC));
   if (lock.get() < 0) return failed(because("locking", create_error));
-  while (::flock(lock.get(), LOCK_EX) != 0) {
+  // Never waited for here: a frame must not stand still while another game holds the lock.
+  while (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) {
+      return {FileWrite::Status::kBusy, "its lock, " + lock_name + ", is held by another program"};
+    }
     if (errno != EINTR) return failed(because("locking", errno));
   }
 
@@ -305,6 +317,11 @@ FileWrite DirectoryFiles::update(const std::string& name, const ChunkVisitor& vi
   const std::optional<FileSplice> splice = plan(current);
   if (!splice) return {};
   if (current.status == FileRead::Status::kUnreadable) return failed(current.reason);
+  // The rename would replace a file the player made read-only as readily as any other.
+  if (current.status == FileRead::Status::kRead && ::access(target->c_str(), W_OK) != 0 &&
+      errno == EACCES) {
+    return failed("it is read-only");
+  }
   const std::uint64_t size = current.stamp.size;
   const std::uint64_t at = std::min(splice->at, size);
   const std::uint64_t resume = std::min(size, at + splice->removed);

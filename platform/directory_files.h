@@ -10,10 +10,10 @@ namespace trastes {
 
 /// The game's files as plain files in one folder on disk. An update holds an exclusive lock on
 /// ".NAME.lock" beside the file while it re-reads and replaces it, so two games at once never
-/// write from a stale copy. The new bytes go to a temporary file beside the file
-/// (".NAME.tmp.PID.RANDOM"), are synced, then renamed over it; a symbolic link is followed, and
-/// the file it names is the one replaced. A run killed mid-write leaves its temporary; the next
-/// update of the same name removes it.
+/// write from a stale copy; the lock is tried, never waited for. The new bytes go to a temporary
+/// file beside the file (".NAME.tmp.PID.RANDOM"), are synced, then renamed over it; a symbolic
+/// link is followed, and the file it names is the one replaced. A run killed mid-write leaves its
+/// temporary; the next update of the same name removes it.
 class DirectoryFiles final : public Files {
  public:
   /// Files in `folder`; the folder is created, with its parents, on the first write.

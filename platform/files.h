@@ -1,10 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace trastes {
 
@@ -43,9 +45,10 @@ struct FileSplice {
 
 /// How an update of a file went.
 struct FileWrite {
-  enum class Status { kWritten, kUnchanged, kFailed };
+  /// kBusy: another writer holds the file's lock; nothing was read, planned or written.
+  enum class Status { kWritten, kUnchanged, kFailed, kBusy };
   Status status = Status::kUnchanged;
-  std::string reason;  ///< kFailed: why the file could not be replaced
+  std::string reason;  ///< kFailed, kBusy: why the file could not be replaced
 };
 
 /// The game's own files, kept in the platform's per-user data folder. Names are plain file names
@@ -68,9 +71,26 @@ class Files {
   /// With every other writer of `name` kept out (other processes included): reads its current
   /// contents through `visit`, asks `plan` for the change and, if there is one, replaces the file
   /// with the changed bytes so that a crash at any moment leaves either the old file or the new
-  /// one. A file that is there but not a regular file is never replaced.
+  /// one. A file that is there but not a regular file, or that its permissions keep from being
+  /// written, is never replaced. Never waits for another writer: while one holds the lock, the
+  /// result is kBusy.
   virtual FileWrite update(const std::string& name, const ChunkVisitor& visit,
                            const Planner& plan) = 0;
+
+  /// As update(), trying again while another writer holds the lock, for up to `most`: for the
+  /// last saves as the game closes, never for a frame's.
+  FileWrite update_waiting(const std::string& name, const ChunkVisitor& visit, const Planner& plan,
+                           std::chrono::milliseconds most) {
+    constexpr std::chrono::milliseconds kPoll{10};
+    const auto deadline = std::chrono::steady_clock::now() + most;
+    for (;;) {
+      FileWrite w = update(name, visit, plan);
+      if (w.status != FileWrite::Status::kBusy || std::chrono::steady_clock::now() >= deadline) {
+        return w;
+      }
+      std::this_thread::sleep_for(kPoll);
+    }
+  }
 
   /// The whole contents of `name`, or nothing when it is missing or cannot be read.
   std::optional<std::string> read(const std::string& name) {

@@ -39,9 +39,10 @@ void AjustesStore::read() {
     notice(kFile + " cannot be read (" + *unreadable + "): the settings are the defaults");
     return;
   }
-  if (const auto ms = desfase.slot(kSection).value) ajustes_.desfase_ms = clamp_desfase_ms(*ms);
+  // However far out of range, infinity included, a number is brought to the nearer end.
+  if (const auto ms = desfase.slot(kSection).number) ajustes_.desfase_ms = clamp_desfase_ms(*ms);
+  // A switch is on or off only where the file says 1 or 0; anything else keeps its default.
   ajustes_.reducir_destellos = destellos.slot(kSection).value == 1.0;
-  // On unless the file says 0: a damaged value gives the default, as for the other switch.
   ajustes_.fluido = fluido.slot(kSection).value != 0.0;
 }
 
@@ -61,6 +62,30 @@ void AjustesStore::set_fluido(bool on) {
 }
 
 void AjustesStore::write(std::string_view key, int value) {
+  pending_.hold(std::string(key), value);
+  pending_.save_now(saver());
+}
+
+void AjustesStore::retry(std::int64_t now_us) {
+  if (const auto held = pending_.at_frame(now_us, saver())) {
+    tell(*held, "the settings could not be saved to " + kFile + " yet: " + *held +
+                    "; they are kept, and saved at the next change or as the game closes");
+  }
+}
+
+void AjustesStore::close() {
+  if (const auto held = pending_.at_close(saver())) {
+    tell(*held, "the settings could not be saved to " + kFile + " as the game closed: " + *held);
+  }
+}
+
+PendingSaves::Save AjustesStore::saver() {
+  return [this](const std::string& key, double value, std::chrono::milliseconds wait) {
+    return save(key, static_cast<int>(value), wait);
+  };
+}
+
+FileWrite AjustesStore::save(std::string_view key, int value, std::chrono::milliseconds wait) {
   IniLookup lookup(kSections, std::string(key));
   IniLineScanner scanner([&lookup](const IniLine& line) { lookup.visit(line); });
   std::optional<std::string> refused;
@@ -73,12 +98,18 @@ void AjustesStore::write(std::string_view key, int value) {
     if (slot.value == double(value)) return std::nullopt;
     return plan_ini_write(slot, key, value, scanner);
   };
-  const FileWrite result = files_.update(kFile, ini_feed(scanner), plan);
+  const FileWrite result = files_.update_waiting(kFile, ini_feed(scanner), plan, wait);
   const std::string reason =
       result.status == FileWrite::Status::kFailed ? result.reason : refused.value_or("");
-  if (reason.empty()) return;
+  if (!reason.empty()) {
+    tell(reason, "the settings could not be saved to " + kFile + ": " + reason);
+  }
+  return result;
+}
+
+void AjustesStore::tell(const std::string& reason, const std::string& line) {
   if (listener_.on_error) listener_.on_error(kFileName, reason);
-  notice("the settings could not be saved to " + kFile + ": " + reason);
+  notice(line);
 }
 
 void AjustesStore::notice(const std::string& line) {

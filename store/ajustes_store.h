@@ -1,11 +1,14 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
 
 #include "platform/files.h"
 #include "store/best_hits_store.h"
+#include "store/pending_saves.h"
 
 namespace trastes {
 
@@ -22,7 +25,8 @@ struct Ajustes {
 /// as the bests: read once when the game starts, each change written at once under the files'
 /// lock, changing only its own key and keeping every other line. A missing or damaged file, or a
 /// value out of place, gives the defaults (a number out of range is brought into it); a file that
-/// cannot be read is never written over.
+/// cannot be read is never written over. A change that finds the lock held by another program
+/// waits in memory, as the bests do (see PendingSaves).
 class AjustesStore final {
  public:
   static constexpr std::string_view kFileName = "Ajustes.ini";
@@ -44,14 +48,24 @@ class AjustesStore final {
   /// Switches the pictures between game frames on or off, and saves it.
   void set_fluido(bool on);
 
+  /// A frame at `now_us` of the session's clock: tries again the changes waiting for the lock.
+  void retry(std::int64_t now_us);
+  /// The game closes: saves the changes still waiting, waiting a bounded time for the lock.
+  void close();
+
  private:
   void read();
   void write(std::string_view key, int value);
+  PendingSaves::Save saver();
+  FileWrite save(std::string_view key, int value, std::chrono::milliseconds wait);
+  /// Tells the game of a change not saved and why, and the player `line`.
+  void tell(const std::string& reason, const std::string& line);
   void notice(const std::string& line);
 
   Files& files_;
   StoreListener listener_;
   Ajustes ajustes_;
+  PendingSaves pending_;
   std::set<std::string> said_;
 };
 

@@ -24,7 +24,8 @@ double BestHitsStore::best_hits_read(std::string_view section) {
   if (!bests_ || bests_->stamp != files_.stamp(kFile) || !bests_->by_section.contains(section)) {
     load(section);
   }
-  return bests_->by_section.find(section)->second;
+  // A best still waiting for the file's lock is the player's all the same.
+  return std::max(bests_->by_section.find(section)->second, pending_.held(section).value_or(0));
 }
 
 void BestHitsStore::load(std::string_view section) {
@@ -53,7 +54,33 @@ void BestHitsStore::load(std::string_view section) {
 }
 
 void BestHitsStore::best_hits_update(std::string_view section, double count) {
-  IniLookup lookup({std::string(section)}, std::string(kKey));
+  const std::string key(section);
+  pending_.hold(key, std::max(count, pending_.held(key).value_or(count)));
+  pending_.save_now(saver());
+}
+
+void BestHitsStore::retry(std::int64_t now_us) {
+  if (const auto held = pending_.at_frame(now_us, saver())) {
+    tell(*held, "the best could not be saved to " + kFile + " yet: " + *held +
+                    "; it is kept, and saved at the next save or as the game closes");
+  }
+}
+
+void BestHitsStore::close() {
+  if (const auto held = pending_.at_close(saver())) {
+    tell(*held, "the best could not be saved to " + kFile + " as the game closed: " + *held);
+  }
+}
+
+PendingSaves::Save BestHitsStore::saver() {
+  return [this](const std::string& section, double count, std::chrono::milliseconds wait) {
+    return write(section, count, wait);
+  };
+}
+
+FileWrite BestHitsStore::write(const std::string& section, double count,
+                               std::chrono::milliseconds wait) {
+  IniLookup lookup({section}, std::string(kKey));
   IniLineScanner scanner(to(lookup));
   std::optional<std::string> refused;
   const auto plan = [&](const FileRead& current) -> std::optional<FileSplice> {
@@ -69,7 +96,7 @@ void BestHitsStore::best_hits_update(std::string_view section, double count) {
     if (!splice) refused = "the best " + format_ini_real(count) + " cannot be written there";
     return splice;
   };
-  const FileWrite result = files_.update(kFile, ini_feed(scanner), plan);
+  const FileWrite result = files_.update_waiting(kFile, ini_feed(scanner), plan, wait);
   if (result.status == FileWrite::Status::kWritten) {
     bests_.reset();
     if (listener_.on_write) listener_.on_write(section, count);
@@ -78,6 +105,7 @@ void BestHitsStore::best_hits_update(std::string_view section, double count) {
   } else if (refused) {
     failed(*refused);
   }
+  return result;
 }
 
 std::map<std::string, std::map<std::string, std::string>> BestHitsStore::sections() {
@@ -90,8 +118,12 @@ std::map<std::string, std::map<std::string, std::string>> BestHitsStore::section
 }
 
 void BestHitsStore::failed(const std::string& reason) {
+  tell(reason, "the best could not be saved to " + kFile + ": " + reason);
+}
+
+void BestHitsStore::tell(const std::string& reason, const std::string& line) {
   if (listener_.on_error) listener_.on_error(kFileName, reason);
-  notice("the best could not be saved to " + kFile + ": " + reason);
+  notice(line);
 }
 
 void BestHitsStore::notice(const std::string& line) {

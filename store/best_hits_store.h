@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -8,6 +10,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "store/pending_saves.h"
 
 namespace trastes {
 
@@ -26,7 +29,8 @@ struct StoreListener {
 /// song ("1" … "10") with its key "aciertos". An update re-reads the file under the files' lock
 /// and changes only its own song's best, so another game's bests written meanwhile stay. A file
 /// that cannot be read reads as empty and is never written over; one over kMaxRewrittenBytes is
-/// read but never rewritten.
+/// read but never rewritten. A best that finds the lock held by another program waits in memory
+/// (see PendingSaves) and counts as the song's best meanwhile.
 class BestHitsStore final {
  public:
   /// The file's name in the game's files.
@@ -42,8 +46,13 @@ class BestHitsStore final {
   double best_hits_read(std::string_view section);
 
   /// Offers a run's hit count `count` for `section`; it is stored only if it beats the best
-  /// that the file holds at that moment.
+  /// that the file holds at that moment. Also saves the bests still waiting for the lock.
   void best_hits_update(std::string_view section, double count);
+
+  /// A frame at `now_us` of the session's clock: tries again the bests waiting for the lock.
+  void retry(std::int64_t now_us);
+  /// The game closes: saves the bests still waiting, waiting a bounded time for the lock.
+  void close();
 
   /// Every section of the file with its keys and their value text, for the `store` dump.
   std::map<std::string, std::map<std::string, std::string>> sections();
@@ -55,12 +64,17 @@ class BestHitsStore final {
   };
 
   void load(std::string_view section);
+  PendingSaves::Save saver();
+  FileWrite write(const std::string& section, double count, std::chrono::milliseconds wait);
   void failed(const std::string& reason);
+  /// Tells the game of a best not saved and why, and the player `line`.
+  void tell(const std::string& reason, const std::string& line);
   void notice(const std::string& line);
 
   Files& files_;
   StoreListener listener_;
   std::optional<Bests> bests_;
+  PendingSaves pending_;
   std::set<std::string> said_;
 };
 

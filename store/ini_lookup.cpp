@@ -1,6 +1,10 @@
 #include "store/ini_lookup.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
+#include <system_error>
 
 #include "platform/real_text.h"
 
@@ -25,6 +29,57 @@ bool is_writable_key(std::string_view key) {
   return !key.empty() && fits(key) && !has_outer_blank(key) && key.front() != ';' &&
          key.front() != '#' && key.front() != '[' &&
          key.find_first_of("=\r\n") == std::string_view::npos;
+}
+
+// A number of the general form that lies beyond the doubles, as the nearest of them: infinity
+// where it is too large, 0 where too small, with its sign. Which one is told by the power of ten
+// of its first digit other than 0.
+double beyond_doubles(std::string_view text) {
+  const bool negative = text.starts_with('-');
+  if (negative) text.remove_prefix(1);
+  const std::size_t e = std::min(text.find_first_of("eE"), text.size());
+  const std::string_view mantissa = text.substr(0, e);
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t first = mantissa.find_first_not_of("0.");
+  // A text is at most kMaxField bytes; an exponent past a billion is past anything its
+  // mantissa could make up for.
+  constexpr std::int64_t kFar = 1'000'000'000;
+  std::int64_t power = first == std::string_view::npos ? -kFar
+                       : first < point                 ? static_cast<std::int64_t>(point - first)
+                                                       : -static_cast<std::int64_t>(first - point);
+  if (e < text.size()) {
+    std::string_view exponent = text.substr(e + 1);
+    const bool down = exponent.starts_with('-');
+    if (down || exponent.starts_with('+')) exponent.remove_prefix(1);
+    std::int64_t n = kFar;
+    std::from_chars(exponent.data(), exponent.data() + exponent.size(), n);
+    n = std::min(n, kFar);
+    power += down ? -n : n;
+  }
+  const double nearest = power > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  return negative ? -nearest : nearest;
+}
+
+// A value's text read as a number, and whether the doubles hold it.
+struct IniNumber {
+  double value;
+  bool beyond;  // beyond the doubles: `value` is the nearest of them
+  bool in_range() const { return !beyond && std::isfinite(value); }
+};
+
+std::optional<IniNumber> read_number(std::string_view text) {
+  // A leading '+' is accepted (people write it by hand) but not "+-".
+  if (text.starts_with('+')) {
+    text.remove_prefix(1);
+    if (text.starts_with('-')) return std::nullopt;
+  }
+  const char* const last = text.data() + text.size();
+  double value = 0;
+  const auto [end, error] = real_from_chars(text.data(), last, value);
+  if (end != last) return std::nullopt;
+  if (error == std::errc::result_out_of_range) return IniNumber{beyond_doubles(text), true};
+  if (error != std::errc() || std::isnan(value)) return std::nullopt;
+  return IniNumber{value, false};
 }
 
 }  // namespace
@@ -62,7 +117,10 @@ void IniLookup::visit(const IniLine& line) {
   if (inside_ == nullptr || inside_->entry_found) return;
   if (!line.name_too_long && line.name == key_) {
     inside_->entry_found = true;
-    if (!line.value_too_long) inside_->value = parse_ini_real(line.value);
+    const std::optional<IniNumber> number =
+        line.value_too_long ? std::nullopt : read_number(line.value);
+    if (number) inside_->number = number->value;
+    if (number && number->in_range()) inside_->value = number->value;
     inside_->value_begin = line.value_begin;
     inside_->value_end = line.value_end;
   } else {
@@ -134,14 +192,9 @@ std::optional<FileSplice> plan_ini_write(const IniSlot& slot, std::string_view k
 }
 
 std::optional<double> parse_ini_real(std::string_view text) {
-  // A leading '+' is accepted (people write it by hand) but not "+-".
-  if (text.starts_with('+')) {
-    text.remove_prefix(1);
-    if (text.starts_with('-')) return std::nullopt;
-  }
-  const std::optional<double> value = parse_real(text);
-  if (!value || !std::isfinite(*value)) return std::nullopt;
-  return value;
+  const std::optional<IniNumber> number = read_number(text);
+  if (!number || !number->in_range()) return std::nullopt;
+  return number->value;
 }
 
 std::string format_ini_real(double value) {

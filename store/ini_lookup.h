@@ -22,6 +22,9 @@ struct IniSlot {
   bool section_found = false;
   bool entry_found = false;
   std::optional<double> value;  ///< the entry's value, when it is a wholly finite number
+  /// The entry's value as a number however large: infinity, written so or beyond the doubles,
+  /// with its sign, and 0 for one too small for them; nothing for NaN or text that is not one.
+  std::optional<double> number;
   std::uint64_t value_begin = 0;
   std::uint64_t value_end = 0;
   std::uint64_t section_end = 0;  ///< offset where a new entry of the section goes

@@ -32,15 +32,19 @@ class RunOutput : public ::testing::Test {
     int status;
     std::string err;
   };
-  // Runs the game headless on `script`, its standard output sent as `out_redirect` says.
+  // Runs the game headless on `script`, its standard output sent as `out_redirect` says (a
+  // redirection or a pipe into a command); the game's own exit status, whatever the pipe's.
   Run run(const std::string& script, const std::string& out_redirect) {
     const fs::path file = dir_ / "script.txt";
     std::ofstream(file) << script;
     const fs::path err = dir_ / "err.txt";
-    const std::string command = std::string(TRASTES_BINARY) + " --headless --script " +
-                                file.string() + " " + out_redirect + " 2>" + err.string();
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, file_bytes(err).value_or("")};
+    const fs::path status = dir_ / "status.txt";
+    const std::string command = "{ " + std::string(TRASTES_BINARY) + " --headless --script " +
+                                file.string() + " 2>" + err.string() + "; echo $? >" +
+                                status.string() + "; } " + out_redirect;
+    std::system(command.c_str());
+    const std::string code = file_bytes(status).value_or("");
+    return {code.empty() ? -1 : std::stoi(code), file_bytes(err).value_or("")};
   }
 
   TempFolder folder_;
@@ -55,9 +59,13 @@ TEST_F(RunOutput, AnEventStreamThatCannotBeWrittenEndsTheRunWithOneLine) {
   const Case cases[] = {
       {">/dev/full", "No space left on device"},
       {">&-", "Bad file descriptor"},
+      {"| head -c 10 >/dev/null", "Broken pipe"},
   };
-  // Long enough that a run going on after the stream is lost would stand out.
-  const std::string script = "frames 10000000\nstate\n";
+  // More than a pipe holds, so that a reader gone is found; then long enough that a run going on
+  // after the stream is lost would stand out.
+  std::string script;
+  for (int i = 0; i < 200; ++i) script += "draws\n";
+  script += "frames 10000000\nstate\n";
   for (const Case& c : cases) {
     const Run r = run(script, c.redirect);
     EXPECT_EQ(r.status, 1) << c.redirect;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/directory_files.h"
+#include "tests/store/lock_holder.h"
+#include "tests/store/unprivileged.h"
 #include "tests/support/temp_folder.h"
 
 namespace trastes {
@@ -61,12 +63,26 @@ TEST_F(AjustesStoreTest, DamagedValuesReadAsDefaultsAndNumbersOutOfRangeAreClamp
     bool reducir;
     bool fluido;
   } cases[] = {
-      {"120", "1", 120, true, true},    {"-300", "0", -300, false, false},
-      {"500", "1", 500, true, true},    {"-301", "2", -300, false, true},
-      {"9000", "-1", 500, false, true}, {"abc", "yes", 0, false, true},
-      {"", "", 0, false, true},         {"12.6", "1.0", 13, true, true},
-      {"inf", "0.5", 0, false, true},   {"1e3", " 1 ", 500, true, true},
+      {"120", "1", 120, true, true},
+      {"-300", "0", -300, false, false},
+      {"500", "1", 500, true, true},
+      {"-301", "2", -300, false, true},
+      {"9000", "-1", 500, false, true},
+      {"abc", "yes", 0, false, true},
+      {"", "", 0, false, true},
+      {"12.6", "1.0", 13, true, true},
+      {"inf", "0.5", 500, false, true},
+      {"1e3", " 1 ", 500, true, true},
       {"-0", " 0.0 ", 0, false, false},
+      // However far out of range, a number is brought to the nearer end; a switch keeps its
+      // default for anything but 0 or 1.
+      {"1e309", "1e309", 500, false, true},
+      {"-1e309", "-inf", -300, false, true},
+      {"-Infinity", "2147483648", -300, false, true},
+      {"2147483648", "1e-999", 500, false, true},
+      {"1e-999", "nan", 0, false, true},
+      {"0.5e1000000000000", "+1", 500, true, true},
+      {"-0.0000001e-400", "-0", 0, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.desfase) + " / " + c.switches);
@@ -76,6 +92,12 @@ TEST_F(AjustesStoreTest, DamagedValuesReadAsDefaultsAndNumbersOutOfRangeAreClamp
     EXPECT_EQ(store.ajustes().desfase_ms, c.desfase_ms);
     EXPECT_EQ(store.ajustes().reducir_destellos, c.reducir);
     EXPECT_EQ(store.ajustes().fluido, c.fluido);
+  }
+
+  const std::string digits(400, '9');
+  for (const std::string sign : {"", "-"}) {
+    tmp.put(kFile, "[ajustes]\ndesfase_ms=" + sign + digits + "." + digits + "\n");
+    EXPECT_EQ(open().ajustes().desfase_ms, sign.empty() ? 500 : -300) << "400 digits, " << sign;
   }
 
   // Out of place, "fluido" is not read: before its section, or under another one.
@@ -138,6 +160,62 @@ TEST_F(AjustesStoreTest, AFileThatCannotBeReadGivesTheDefaultsAndIsNeverWrittenO
   store.set_desfase_ms(20);
   EXPECT_EQ(store.ajustes().desfase_ms, 20) << "the change holds for the run";
   EXPECT_EQ(tmp.get(kFile), utf16);
+  EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(AjustesStoreTest, AReadOnlyFileIsLeftAsItIsAndSaidOnce) {
+  const std::string before = "[ajustes]\ndesfase_ms=10\n";
+  tmp.put(kFile, before);
+  struct stat st {};
+  ASSERT_EQ(::stat((tmp.path() / kFile).c_str(), &st), 0);
+  testing::give_to_unprivileged(tmp.path());
+  ASSERT_EQ(::chmod((tmp.path() / kFile).c_str(), 0444), 0);
+  const std::string problems = testing::as_unprivileged([this]() -> std::string {
+    AjustesStore store = open();
+    store.set_desfase_ms(20);
+    store.set_fluido(false);
+    std::string wrong;
+    if (store.ajustes().desfase_ms != 20 || store.ajustes().fluido) wrong += "not in force; ";
+    if (errors != std::vector<std::string>(2, "it is read-only")) {
+      wrong += "errors: " + ::testing::PrintToString(errors) + "; ";
+    }
+    if (notices != std::vector<std::string>{
+                       "the settings could not be saved to Ajustes.ini: it is read-only"}) {
+      wrong += "notices: " + ::testing::PrintToString(notices) + "; ";
+    }
+    return wrong;
+  });
+  EXPECT_EQ(problems, "");
+  EXPECT_EQ(tmp.get(kFile), before);
+  struct stat after {};
+  ASSERT_EQ(::stat((tmp.path() / kFile).c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, st.st_ino) << "never renamed over";
+}
+
+TEST_F(AjustesStoreTest, AChangeThatMeetsAHeldLockIsInForceAtOnceAndSavedOnceItIsFree) {
+  tmp.put(kFile, "[ajustes]\ndesfase_ms=10\n");
+  AjustesStore store = open();
+  {
+    testing::LockHolder other(tmp.path(), kFile);
+    store.set_desfase_ms(20);
+    store.set_desfase_ms(25);
+    EXPECT_EQ(store.ajustes().desfase_ms, 25);
+    for (std::int64_t now = 0; now < 1'000'000; now += 33'333) store.retry(now);
+    EXPECT_EQ(tmp.get(kFile), "[ajustes]\ndesfase_ms=10\n");
+  }
+  store.retry(1'000'000);
+  EXPECT_EQ(tmp.get(kFile), "[ajustes]\ndesfase_ms=25\n") << "the latest change, by a frame";
+  EXPECT_TRUE(errors.empty());
+
+  {
+    testing::LockHolder other(tmp.path(), kFile);
+    store.set_fluido(false);
+    for (std::int64_t now = 2'000'000; now <= 4'100'000; now += 33'333) store.retry(now);
+    EXPECT_EQ(errors,
+              std::vector<std::string>{"its lock, .Ajustes.ini.lock, is held by another program"});
+  }
+  store.close();
+  EXPECT_EQ(tmp.get(kFile), "[ajustes]\ndesfase_ms=25\nfluido=0\n") << "saved as it closes";
   EXPECT_EQ(errors.size(), 1u);
 }
 

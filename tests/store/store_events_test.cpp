@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/json.h"
 #include "platform/directory_files.h"
+#include "tests/store/lock_holder.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -77,6 +79,71 @@ TEST(StoreEvents, AWriteIsReportedOnlyWhenItReachedTheDiskAndTheGamePlaysOnEithe
           << "said as the game screen ends";
     }
     EXPECT_EQ(sections.size(), 0u);
+  }
+}
+
+TEST(StoreEvents, ABestThatMeetsAHeldLockIsToldOnceAndSavedOnceItIsFreeAndNoFrameWaits) {
+  const struct {
+    const char* what;
+    int freed_after;      // menu frames after the song's end (30 a second)
+    std::size_t errors;   // store_error, for the held lock
+    bool saved_by_frame;  // else saved as the game closes
+  } cases[] = {
+      {"freed within 2 s", 30, 0, true},
+      {"freed after 2 s", 75, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempFolder tmp;
+    GameFixture f(0, std::make_unique<DirectoryFiles>(tmp.path()));
+    ASSERT_EQ(f.run_script("frames 2\nselect 2\nautoplay on\nseconds 10\nautoplay off\n"),
+              RunEnd::kScript);
+    const auto hits = static_cast<std::int64_t>(f.g().ContadorAciertos);
+    ASSERT_GT(hits, 0);
+    testing::LockHolder other(tmp.path(), "Canciones.ini");
+
+    // The back key ends the song, and the store saves its best in that frame.
+    InputFrame back;
+    back.back_key = true;
+    std::int64_t slowest_us = 0;
+    const auto timed_frame = [&](const InputFrame& input) {
+      const auto start = std::chrono::steady_clock::now();
+      f.frame(input);
+      slowest_us =
+          std::max<std::int64_t>(slowest_us, std::chrono::duration_cast<std::chrono::microseconds>(
+                                                 std::chrono::steady_clock::now() - start)
+                                                 .count());
+    };
+    timed_frame(back);
+    ASSERT_EQ(f.game.runtime().screen(), "room1");
+    for (int frame = 1; frame <= 90; ++frame) {
+      if (frame == c.freed_after) other.release();
+      timed_frame({});
+    }
+    EXPECT_LT(slowest_us, 100'000) << "no frame waits for the lock";
+    ASSERT_EQ(f.run_script("quit\n"), RunEnd::kQuit);
+
+    const auto all = f.all_events();
+    std::vector<std::size_t> writes;
+    std::vector<std::size_t> errors;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (all[i]["event"].string() == "store_write") writes.push_back(i);
+      if (all[i]["event"].string() == "store_error") errors.push_back(i);
+    }
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(all[writes[0]]["section"].string(), "2");
+    EXPECT_EQ(all[writes[0]]["aciertos"].integer(), hits);
+    ASSERT_EQ(errors.size(), c.errors);
+    for (const std::size_t e : errors) {
+      EXPECT_EQ(all[e]["file"].string(), "Canciones.ini");
+      EXPECT_EQ(all[e]["reason"].string(),
+                "its lock, .Canciones.ini.lock, is held by another program");
+      EXPECT_LT(e, writes[0]);
+    }
+    EXPECT_EQ(writes[0] + 1 == all.size() - 1, !c.saved_by_frame)
+        << "saved as the game closes: just before its end";
+    EXPECT_EQ(all.back()["event"].string(), "end");
+    EXPECT_EQ(tmp.get("Canciones.ini"), "[2]\naciertos=" + std::to_string(hits) + "\n");
   }
 }
 

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/directory_files.h"
 #include "store/best_hits_store.h"
 #include "store/ini_document.h"
+#include "tests/store/lock_holder.h"
 #include "tests/store/unprivileged.h"
 #include "tests/support/temp_folder.h"
 
@@ -85,6 +87,7 @@ void expect_no_best_lost(int games, int rounds) {
         store.best_hits_read(std::to_string(game + 1));  // what a game holds from its menu
         store.best_hits_update(std::to_string(game + 1), round);
         store.best_hits_update(shared, round * games + game);
+        store.close();  // a best that met another game's lock is saved as the game closes
         ::_exit(started ? 0 : 1);
       }
       children.push_back(child);
@@ -375,27 +378,150 @@ TEST_F(StoreFault, AFullDiskKeepsTheOldFileAndSaysWhy) {
                 "the best could not be saved to Canciones.ini: writing: File too large"});
 }
 
-TEST_F(StoreFault, AReadOnlyFolderKeepsTheOldFileAndSaysWhy) {
+TEST_F(StoreFault, AReadOnlyFolderOrFileKeepsTheOldFileAndSaysWhyOnce) {
+  const struct {
+    const char* what;
+    const char* made_read_only;  // relative to the data folder
+    const char* reason;
+  } cases[] = {
+      {"read-only folder", ".", "locking: Permission denied"},
+      {"read-only file", "Canciones.ini", "it is read-only"},
+  };
   const std::string before = "; mine\n[3]\naciertos=40\n";
-  tmp.put(kFile, before);
-  testing::give_to_unprivileged(tmp.path());
-  ASSERT_EQ(::chmod(tmp.path().c_str(), 0555), 0);
-  const std::string problems = testing::as_unprivileged([this]() -> std::string {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : tmp.entries()) std::filesystem::remove_all(tmp.path() / name);
+    tmp.put(kFile, before);
+    struct stat before_st {};
+    ASSERT_EQ(::stat((tmp.path() / kFile).c_str(), &before_st), 0);
+    testing::give_to_unprivileged(tmp.path());
+    const std::filesystem::path read_only = tmp.path() / c.made_read_only;
+    ASSERT_EQ(::chmod(read_only.c_str(), std::filesystem::is_directory(read_only) ? 0555 : 0444),
+              0);
+    const std::string reason = c.reason;
+    const std::string problems = testing::as_unprivileged([this, reason]() -> std::string {
+      Recorded seen;
+      BestHitsStore mine(files, seen.listener());
+      std::string wrong;
+      if (mine.best_hits_read("3") != 40) wrong += "the best does not read; ";
+      mine.best_hits_update("3", 41);
+      mine.best_hits_update("3", 42);
+      if (!seen.writes.empty()) wrong += "a write was reported; ";
+      if (seen.errors != std::vector<std::string>(2, reason)) {
+        wrong += "errors: " + ::testing::PrintToString(seen.errors) + "; ";
+      }
+      if (seen.notices !=
+          std::vector<std::string>{"the best could not be saved to " + kFile + ": " + reason}) {
+        wrong += "notices: " + ::testing::PrintToString(seen.notices) + "; ";
+      }
+      if (mine.best_hits_read("3") != 40) wrong += "the best changed; ";
+      return wrong;
+    });
+    EXPECT_EQ(problems, "");
+    EXPECT_EQ(file(), before);
+    EXPECT_EQ(entries(), std::set<std::string>({kFile}));
+    struct stat after {};
+    ASSERT_EQ(::stat((tmp.path() / kFile).c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before_st.st_ino) << "the very file is left, never renamed over";
+    ::chmod(tmp.path().c_str(), 0755);
+  }
+}
+
+TEST_F(StoreFault, ALinkIntoAFolderThatIsGoneSaysWhichFolder) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // link name, what it points to
+    const char* missing;                                     // the folder named
+  } cases[] = {
+      {"link", {{kFile, "gone/bests.ini"}}, "gone"},
+      {"chain of links", {{kFile, "hop.ini"}, {"hop.ini", "real/gone/bests.ini"}}, "real/gone"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : tmp.entries()) std::filesystem::remove_all(tmp.path() / name);
+    std::filesystem::create_directory(tmp.path() / "real");
+    for (const auto& [link, to] : c.links) std::filesystem::create_symlink(to, tmp.path() / link);
+    Recorded seen;
+    BestHitsStore fresh(files, seen.listener());
+
+    EXPECT_EQ(fresh.best_hits_read("3"), 0);
+    fresh.best_hits_update("3", 0);
+    EXPECT_TRUE(seen.errors.empty()) << "a run with no hit loses nothing";
+    fresh.best_hits_update("3", 41);
+    const std::string reason =
+        "it links into " + (tmp.path() / c.missing).string() + ", a folder that does not exist";
+    EXPECT_EQ(seen.errors, std::vector<std::string>{reason});
+    EXPECT_EQ(seen.notices,
+              std::vector<std::string>{"the best could not be saved to Canciones.ini: " + reason});
+    EXPECT_FALSE(std::filesystem::exists(tmp.path() / c.missing)) << "no folder is made for it";
+    EXPECT_TRUE(seen.writes.empty());
+  }
+}
+
+// Microseconds of real time that `run` takes.
+template <class Run>
+std::int64_t real_us(Run run) {
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                               start)
+      .count();
+}
+
+// No save waits for the lock in a frame: far less than a frame, but for a loaded machine.
+constexpr std::int64_t kPromptUs = 100'000;
+
+TEST_F(StoreFault, ALockHeldByAnotherProgramKeepsTheBestInMemoryAndNoFrameWaits) {
+  constexpr std::int64_t kFrameUs = 33'333;
+  constexpr std::int64_t kNever = -1;
+  const struct {
+    const char* what;
+    std::int64_t freed_us;  // on the frames' clock, from the save; kNever: held to the end
+    bool next_save;         // after 3 s, another best is saved; else the game closes
+    std::size_t errors;     // store_error, all for the held lock
+    std::vector<std::pair<std::string, double>> writes;
+    const char* after;
+  } cases[] = {
+      {"freed within 2 s", 1'000'000, false, 0, {{"3", 57}}, "[3]\naciertos=57\n"},
+      {"freed later, then a save",
+       2'500'000,
+       true,
+       1,
+       {{"3", 57}, {"5", 3}},
+       "[3]\naciertos=57\n[5]\naciertos=3\n"},
+      {"freed later, then the close", 2'500'000, false, 1, {{"3", 57}}, "[3]\naciertos=57\n"},
+      {"held to the close", kNever, false, 2, {}, "[3]\naciertos=40\n"},
+  };
+  const std::string reason = "its lock, .Canciones.ini.lock, is held by another program";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tmp.put(kFile, "[3]\naciertos=40\n");
     Recorded seen;
     BestHitsStore mine(files, seen.listener());
-    std::string wrong;
-    if (mine.best_hits_read("3") != 40) wrong += "the best does not read; ";
-    mine.best_hits_update("3", 41);
-    if (!seen.writes.empty()) wrong += "a write was reported; ";
-    if (seen.errors != std::vector<std::string>{"locking: Permission denied"}) {
-      wrong += "errors: " + ::testing::PrintToString(seen.errors) + "; ";
+    testing::LockHolder other(tmp.path(), kFile);
+
+    EXPECT_LT(real_us([&] { mine.best_hits_update("3", 57); }), kPromptUs);
+    EXPECT_EQ(mine.best_hits_read("3"), 57) << "the tiles show the best kept in memory";
+    EXPECT_EQ(file(), "[3]\naciertos=40\n");
+    for (std::int64_t now = 0; now <= 3'000'000; now += kFrameUs) {
+      if (c.freed_us != kNever && now >= c.freed_us) other.release();
+      EXPECT_LT(real_us([&] { mine.retry(now); }), kPromptUs) << "at " << now << " us";
     }
-    if (mine.best_hits_read("3") != 40) wrong += "the best changed; ";
-    return wrong;
-  });
-  EXPECT_EQ(problems, "");
-  EXPECT_EQ(file(), before);
-  EXPECT_EQ(tmp.entries(), std::set<std::string>({kFile}));
+    EXPECT_EQ(seen.errors.size(), std::min<std::size_t>(c.errors, 1)) << "one, once the 2 s pass";
+    if (c.next_save) mine.best_hits_update("5", 3);
+    const std::int64_t closing_us = real_us([&] { mine.close(); });
+    EXPECT_EQ(file(), c.after);
+    EXPECT_EQ(seen.writes, c.writes);
+    EXPECT_EQ(seen.errors, std::vector<std::string>(c.errors, reason));
+    if (c.freed_us == kNever) {
+      EXPECT_GE(closing_us, 1'900'000) << "the close waits for the lock";
+      EXPECT_LT(closing_us, 3'000'000) << "for a bounded time";
+      EXPECT_EQ(seen.notices.back(),
+                "the best could not be saved to Canciones.ini as the game closed: " + reason);
+    }
+    EXPECT_EQ(mine.best_hits_read("3"), c.freed_us == kNever ? 40 : 57);
+    EXPECT_EQ(entries(), std::set<std::string>({kFile}));
+  }
 }
 
 }  // namespace
