@@ -32,6 +32,17 @@ Bytes corrupted(Bytes bytes, std::uint32_t seed, int count, std::size_t from, st
   return bytes;
 }
 
+Bytes flipped_bits(Bytes bytes, std::uint32_t seed, int count, std::size_t from, std::size_t to) {
+  to = std::min(to, bytes.size());
+  if (from >= to) return bytes;
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<std::size_t> offset(from, to - 1);
+  std::uniform_int_distribution<int> bit(0, 7);
+  for (int i = 0; i < count; ++i)
+    bytes[offset(random)] ^= static_cast<unsigned char>(1 << bit(random));
+  return bytes;
+}
+
 TempFolder::TempFolder() {
   static std::atomic<int> made{0};
   path_ = std::filesystem::temp_directory_path() /

@@ -16,6 +16,9 @@ void write_bytes(const std::filesystem::path& file, const Bytes& bytes);
 /// `bytes` with `count` bytes at offsets from [from, to) (to clamped to the size) replaced by
 /// random values, the same for the same `seed`.
 Bytes corrupted(Bytes bytes, std::uint32_t seed, int count, std::size_t from, std::size_t to);
+/// `bytes` with `count` bits at random places in [from, to) (to clamped to the size) inverted,
+/// the same for the same `seed`.
+Bytes flipped_bits(Bytes bytes, std::uint32_t seed, int count, std::size_t from, std::size_t to);
 
 /// A folder of its own under the system's temporary folder, removed with the object.
 class TempFolder {

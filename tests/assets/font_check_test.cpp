@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -43,7 +44,26 @@ std::vector<TableSpan> table_spans(const test::Bytes& font) {
   return spans;
 }
 
-// The atlas either builds or throws a message naming the file; anything else fails the test.
+// The first character after the space that leaves no ink in the atlas, if any.
+std::optional<char> first_blank_character(const GlyphAtlas& atlas) {
+  const auto w = static_cast<float>(atlas.width()), h = static_cast<float>(atlas.height());
+  for (int code = kFirstDrawnCharacter + 1; code < kFirstDrawnCharacter + kDrawnCharacters;
+       ++code) {
+    bool inked = false;
+    for (const GlyphQuad& q : atlas.layout(std::string(1, static_cast<char>(code)))) {
+      for (auto y = static_cast<int>(q.v0 * h); y < static_cast<int>(q.v1 * h); ++y) {
+        for (auto x = static_cast<int>(q.u0 * w); x < static_cast<int>(q.u1 * w); ++x) {
+          inked = inked || atlas.coverage()[static_cast<std::size_t>(y * atlas.width() + x)] > 0;
+        }
+      }
+    }
+    if (!inked) return static_cast<char>(code);
+  }
+  return std::nullopt;
+}
+
+// The atlas either builds and draws every character, or throws a message naming the file;
+// anything else fails the test.
 void expect_atlas_or_named_error(const test::Bytes& bytes, const std::string& what) {
   test::TempFolder folder;
   const auto file = folder.path() / "font0.ttf";
@@ -52,7 +72,7 @@ void expect_atlas_or_named_error(const test::Bytes& bytes, const std::string& wh
   try {
     const GlyphAtlas atlas(file);
     EXPECT_FALSE(refused) << what << ": the check refused a font that the atlas can use";
-    EXPECT_GT(atlas.width(), 0) << what;
+    EXPECT_EQ(first_blank_character(atlas), std::nullopt) << what << ": accepted, draws nothing";
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
   }
@@ -107,6 +127,16 @@ TEST(FontCheck, BytesChangedAtSeededPlacesNeverCrashTheAtlas) {
   EXPECT_GT(refused, static_cast<int>(kSeeds) / 10);
 }
 
+TEST(FontCheck, BitsFlippedAtSeededPlacesLeaveAFontRefusedOrDrawingEveryCharacter) {
+  // Damage spread over the whole file, as a bad download or disk leaves it: most of it lands in
+  // glyphs the game never draws.
+  const test::Bytes font = test::read_bytes(kFont);
+  for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+    expect_atlas_or_named_error(test::flipped_bits(font, seed, 300, 0, font.size()),
+                                "seed " + std::to_string(seed));
+  }
+}
+
 TEST(FontCheck, NamesWhatIsWrong) {
   const test::Bytes font = test::read_bytes(kFont);
   struct Case {
@@ -143,6 +173,13 @@ TEST(FontCheck, NamesWhatIsWrong) {
          b[maxp + 5] = 1;
        },
        "glyph counts that disagree"},
+      {"every glyph at the end of its table",
+       [&](test::Bytes& b) {
+         const std::size_t loca = be32(b, table_entry("loca") + 8);
+         std::fill_n(b.begin() + static_cast<std::ptrdiff_t>(loca),
+                     be32(b, table_entry("loca") + 12), 0xff);
+       },
+       "an empty glyph for '!'"},
   };
   for (const Case& c : cases) {
     test::Bytes bad = font;
