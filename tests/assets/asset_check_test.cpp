@@ -3,6 +3,7 @@
 // too).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "app/assets.h"
@@ -163,6 +164,39 @@ TEST(AssetCheck, ATrackCutShortIsRefusedAsShorterThanItsSong) {
     if (problem) {
       EXPECT_NE(problem->find(cut.says), std::string::npos) << *problem;
     }
+  }
+}
+
+TEST(AssetCheck, ATrackWithBytesAfterItsLastPageIsRefusedSayingHowMany) {
+  const fs::path file = "sounds/" + std::to_string(song_info(5)->guitar_sound) + ".ogg";
+  const test::Bytes ogg = test::read_bytes(kAssets / file);
+  struct Tail {
+    const char* what;
+    test::Bytes bytes;     // written after the track
+    std::uintmax_t zeros;  // then left as a hole in the file, read as zeros
+  };
+  const std::vector<Tail> tails = {
+      {"200 MiB of zeros", {}, std::uintmax_t{200} << 20},
+      {"a few bytes", test::Bytes(100, 'x'), 0},
+      {"half a page again", test::Bytes(ogg.begin() + 4000, ogg.begin() + 6000), 0},
+  };
+  for (const Tail& tail : tails) {
+    test::TempFolder folder;
+    fs::create_directories(folder.path() / "sounds");
+    test::Bytes bytes = ogg;
+    bytes.insert(bytes.end(), tail.bytes.begin(), tail.bytes.end());
+    test::write_bytes(folder.path() / file, bytes);
+    fs::resize_file(folder.path() / file, bytes.size() + tail.zeros);
+    const auto started = std::chrono::steady_clock::now();
+    const auto problem = asset_file_problem(folder.path(), file);
+    // Reading the zeros would take the check longer than the whole start-up may.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500))
+        << tail.what;
+    EXPECT_EQ(names(problem, folder.path() / file), "named") << tail.what;
+    const std::string says =
+        " has " + std::to_string(tail.bytes.size() + tail.zeros) + " bytes after its last page";
+    EXPECT_NE(problem.value_or("").find(says), std::string::npos)
+        << tail.what << ": " << problem.value_or("");
   }
 }
 

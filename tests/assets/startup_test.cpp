@@ -42,6 +42,10 @@ TEST(Startup, ADamagedAssetStopsTheGameBeforeItsFirstFrameNamingTheFile) {
       {"textures/8.png", [](const fs::path& f) { cut(f, 40000); }},
       {"textures/8.mipmaps.png", [](const fs::path& f) { cut(f, 40000); }},
       {track, [](const fs::path& f) { cut(f, 30000); }},
+      {"fonts/font0.ttf",
+       [](const fs::path& f) {
+         test::write_bytes(f, test::with_table_filled(test::read_bytes(f), "loca", 0xff));
+       }},
   };
   for (const Case& c : cases) {
     test::TempFolder folder;
