@@ -51,7 +51,8 @@ std::string seconds_text(double seconds) {
   return text.str();
 }
 
-// A track shorter than its song would end the song before its last notes.
+// A track shorter than its song would end the song before its last notes; bytes after its last
+// page are no track at all, and may be any number of them.
 std::optional<std::string> track_problem(const fs::path& file, int sound) {
   const VorbisStream stream(file);
   if (auto problem = OpenAlAudio::format_problem(file, stream)) return problem;
@@ -64,6 +65,10 @@ std::optional<std::string> track_problem(const fs::path& file, int sound) {
            seconds_text(static_cast<double>(stream.length_frames()) / rate_hz) +
            ", shorter than its song (" +
            seconds_text(static_cast<double>(needed_frames) / rate_hz) + ")";
+  }
+  if (stream.bytes_after_last_page() > 0) {
+    return "sound file " + file.string() + " has " +
+           std::to_string(stream.bytes_after_last_page()) + " bytes after its last page";
   }
   return std::nullopt;
 }

@@ -34,9 +34,10 @@ std::optional<std::string> asset_file_problem(const std::filesystem::path& folde
 
 /// The first problem with the assets in `folder`, in the order of required_assets() and then of
 /// the mipmaps files beside its images: a file missing or unreadable, an image that does not
-/// decode, mipmap levels that do not decode or are not the size of their image's, a damaged font,
-/// a track that is not a readable Vorbis file or is shorter than its song. An image without a
-/// mipmaps file is fine: the GL makes its levels.
+/// decode, mipmap levels that do not decode or are not the size of their image's, a damaged font
+/// or one that draws nothing for a printable character, a track that is not a readable Vorbis
+/// file, is shorter than its song or has bytes after its last page. An image without a mipmaps
+/// file is fine: the GL makes its levels.
 /// `decoding`: images that are being decoded for the game meanwhile, with their mipmaps files
 /// (decode_texture), by their file relative to `folder`; the check takes their outcome instead of
 /// decoding them a second time.

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "platform/gles/glyph_ink.h"
+
 // The rasteriser trusts every offset and count it finds in a font, so a cut or damaged file
 // makes it read far outside the bytes it was given. This check walks the same tables in the
 // same way, each read bounds-checked, for every glyph the game draws: what passes here is safe
@@ -57,8 +59,6 @@ class FontReader {
   }
   std::span<const unsigned char> bytes_;
 };
-
-std::string character_name(int code) { return "'" + std::string(1, static_cast<char>(code)) + "'"; }
 
 class FontCheck {
  public:
@@ -310,7 +310,9 @@ std::optional<std::string> font_problem(std::span<const unsigned char> bytes) {
   } catch (const FontFault& fault) {
     return fault.what();
   }
-  return std::nullopt;
+  return blank_glyph_problem(bytes);
 }
+
+std::string character_name(int code) { return "'" + std::string(1, static_cast<char>(code)) + "'"; }
 
 }  // namespace trastes

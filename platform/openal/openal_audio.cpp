@@ -97,8 +97,8 @@ void OpenAlAudio::play(int sound, int priority) {
   if (file == files_.end()) {
     throw std::out_of_range("sound " + std::to_string(sound) + " was not loaded");
   }
-  // Opening reads only the file's headers; the voice decodes its first buffers, the refill thread
-  // the rest as it plays.
+  // Opening reads only headers (the file's, and its pages' for its length); the voice decodes its
+  // first buffers, the refill thread the rest as it plays.
   auto stream = std::make_unique<VorbisStream>(file->second);
   std::lock_guard lock(mutex_);
   open_locked();

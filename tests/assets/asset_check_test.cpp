@@ -180,6 +180,36 @@ TEST(AssetCheck, ATrackCutShortIsRefusedAsShorterThanItsSong) {
   }
 }
 
+TEST(AssetCheck, ATrackWithBytesAfterItsLastPageIsRefusedSayingHowMany) {
+  const fs::path file = "sounds/" + std::to_string(song_info(5)->guitar_sound) + ".ogg";
+  const test::Bytes ogg = test::read_bytes(kAssets / file);
+  struct Tail {
+    const char* what;
+    test::Bytes bytes;     // written after the track
+    std::uintmax_t zeros;  // then left as a hole in the file, read as zeros
+  };
+  const std::vector<Tail> tails = {
+      // Under a track's size cap, which refuses larger files before any of this is read.
+      {"40 MiB of zeros", {}, std::uintmax_t{40} << 20},
+      {"a few bytes", test::Bytes(100, 'x'), 0},
+      {"half a page again", test::Bytes(ogg.begin() + 4000, ogg.begin() + 6000), 0},
+  };
+  for (const Tail& tail : tails) {
+    test::TempFolder folder;
+    fs::create_directories(folder.path() / "sounds");
+    test::Bytes bytes = ogg;
+    bytes.insert(bytes.end(), tail.bytes.begin(), tail.bytes.end());
+    test::write_bytes(folder.path() / file, bytes);
+    fs::resize_file(folder.path() / file, bytes.size() + tail.zeros);
+    const auto problem = asset_file_problem(folder.path(), file);
+    EXPECT_EQ(names(problem, folder.path() / file), "named") << tail.what;
+    const std::string says =
+        " has " + std::to_string(tail.bytes.size() + tail.zeros) + " bytes after its last page";
+    EXPECT_NE(problem.value_or("").find(says), std::string::npos)
+        << tail.what << ": " << problem.value_or("");
+  }
+}
+
 TEST(AssetCheck, TrackHeadersWithBytesChangedAtSeededPlacesAreReadOrRefused) {
   const fs::path file = "sounds/" + std::to_string(song_info(1)->guitar_sound) + ".ogg";
   const test::Bytes ogg = test::read_bytes(kAssets / file);

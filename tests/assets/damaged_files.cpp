@@ -32,6 +32,42 @@ Bytes corrupted(Bytes bytes, std::uint32_t seed, int count, std::size_t from, st
   return bytes;
 }
 
+Bytes flipped_bits(Bytes bytes, std::uint32_t seed, int count, std::size_t from, std::size_t to) {
+  to = std::min(to, bytes.size());
+  if (from >= to) return bytes;
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<std::size_t> offset(from, to - 1);
+  std::uniform_int_distribution<int> bit(0, 7);
+  for (int i = 0; i < count; ++i)
+    bytes[offset(random)] ^= static_cast<unsigned char>(1 << bit(random));
+  return bytes;
+}
+
+std::uint32_t be32(const Bytes& b, std::size_t at) {
+  return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 |
+         std::uint32_t{b[at + 2]} << 8 | b[at + 3];
+}
+
+std::vector<TableSpan> table_spans(const Bytes& font) {
+  std::vector<TableSpan> spans{{"", 0, 12 + 16 * std::size_t{font[5]}}};
+  for (std::size_t i = 0; i < font[5]; ++i) {
+    const std::size_t entry = 12 + 16 * i;
+    spans.push_back({std::string(font.begin() + static_cast<std::ptrdiff_t>(entry),
+                                 font.begin() + static_cast<std::ptrdiff_t>(entry + 4)),
+                     be32(font, entry + 8), be32(font, entry + 12)});
+  }
+  return spans;
+}
+
+Bytes with_table_filled(Bytes font, std::string_view tag, unsigned char value) {
+  for (const TableSpan& table : table_spans(font)) {
+    if (table.tag == tag) {
+      std::fill_n(font.begin() + static_cast<std::ptrdiff_t>(table.offset), table.length, value);
+    }
+  }
+  return font;
+}
+
 TempFolder::TempFolder() {
   static std::atomic<int> made{0};
   path_ = std::filesystem::temp_directory_path() /

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace trastes::test {
@@ -16,6 +18,22 @@ void write_bytes(const std::filesystem::path& file, const Bytes& bytes);
 /// `bytes` with `count` bytes at offsets from [from, to) (to clamped to the size) replaced by
 /// random values, the same for the same `seed`.
 Bytes corrupted(Bytes bytes, std::uint32_t seed, int count, std::size_t from, std::size_t to);
+/// `bytes` with `count` bits at random places in [from, to) (to clamped to the size) inverted,
+/// the same for the same `seed`.
+Bytes flipped_bits(Bytes bytes, std::uint32_t seed, int count, std::size_t from, std::size_t to);
+
+/// The big-endian 32-bit number at `at`.
+std::uint32_t be32(const Bytes& b, std::size_t at);
+
+/// Where a table of a TrueType font lies: offset and length.
+struct TableSpan {
+  std::string tag;  ///< "" for the table directory itself
+  std::size_t offset, length;
+};
+/// Every table of `font`, the directory itself first.
+std::vector<TableSpan> table_spans(const Bytes& font);
+/// `font` with every byte of its table `tag` set to `value`.
+Bytes with_table_filled(Bytes font, std::string_view tag, unsigned char value);
 
 /// A folder of its own under the system's temporary folder, removed with the object.
 class TempFolder {

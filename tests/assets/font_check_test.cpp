@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -22,28 +23,26 @@ const std::filesystem::path kFont = std::filesystem::path(TRASTES_ASSETS_DIR) / 
 const std::set<std::string> kReadTables = {"",     "cmap", "loca", "head",
                                            "glyf", "hhea", "hmtx", "maxp"};
 
-std::uint32_t be32(const test::Bytes& b, std::size_t at) {
-  return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 |
-         std::uint32_t{b[at + 2]} << 8 | b[at + 3];
-}
-
-// Where each table of the font lies: offset and length; the directory itself first.
-struct TableSpan {
-  std::string tag;
-  std::size_t offset, length;
-};
-std::vector<TableSpan> table_spans(const test::Bytes& font) {
-  std::vector<TableSpan> spans{{"", 0, 12 + 16 * std::size_t{font[5]}}};
-  for (std::size_t i = 0; i < font[5]; ++i) {
-    const std::size_t entry = 12 + 16 * i;
-    spans.push_back({std::string(font.begin() + static_cast<std::ptrdiff_t>(entry),
-                                 font.begin() + static_cast<std::ptrdiff_t>(entry + 4)),
-                     be32(font, entry + 8), be32(font, entry + 12)});
+// The first character after the space that leaves no ink in the atlas, if any.
+std::optional<char> first_blank_character(const GlyphAtlas& atlas) {
+  const auto w = static_cast<float>(atlas.width()), h = static_cast<float>(atlas.height());
+  for (int code = kFirstDrawnCharacter + 1; code < kFirstDrawnCharacter + kDrawnCharacters;
+       ++code) {
+    bool inked = false;
+    for (const GlyphQuad& q : atlas.layout(std::string(1, static_cast<char>(code)))) {
+      for (auto y = static_cast<int>(q.v0 * h); y < static_cast<int>(q.v1 * h); ++y) {
+        for (auto x = static_cast<int>(q.u0 * w); x < static_cast<int>(q.u1 * w); ++x) {
+          inked = inked || atlas.coverage()[static_cast<std::size_t>(y * atlas.width() + x)] > 0;
+        }
+      }
+    }
+    if (!inked) return static_cast<char>(code);
   }
-  return spans;
+  return std::nullopt;
 }
 
-// The atlas either builds or throws a message naming the file; anything else fails the test.
+// The atlas either builds and draws every character, or throws a message naming the file;
+// anything else fails the test.
 void expect_atlas_or_named_error(const test::Bytes& bytes, const std::string& what) {
   test::TempFolder folder;
   const auto file = folder.path() / "font0.ttf";
@@ -52,7 +51,7 @@ void expect_atlas_or_named_error(const test::Bytes& bytes, const std::string& wh
   try {
     const GlyphAtlas atlas(file);
     EXPECT_FALSE(refused) << what << ": the check refused a font that the atlas can use";
-    EXPECT_GT(atlas.width(), 0) << what;
+    EXPECT_EQ(first_blank_character(atlas), std::nullopt) << what << ": accepted, draws nothing";
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
   }
@@ -72,7 +71,7 @@ TEST(FontCheck, ACutFontIsRefusedWithItsName) {
   // refused; cut elsewhere, it is refused or drawn, never read out of bounds.
   std::vector<std::pair<std::size_t, bool>> cuts = {{0, true},    {3, true},      {12, true},
                                                     {2000, true}, {100000, true}, {400000, true}};
-  for (const TableSpan& t : table_spans(font)) {
+  for (const test::TableSpan& t : test::table_spans(font)) {
     const bool must_refuse = kReadTables.count(t.tag) > 0;
     cuts.emplace_back(t.offset + t.length / 2, must_refuse);
     if (t.length > 0) cuts.emplace_back(t.offset + t.length - 1, must_refuse);
@@ -89,15 +88,15 @@ TEST(FontCheck, ACutFontIsRefusedWithItsName) {
 
 TEST(FontCheck, BytesChangedAtSeededPlacesNeverCrashTheAtlas) {
   const test::Bytes font = test::read_bytes(kFont);
-  std::vector<TableSpan> spans;
-  for (const TableSpan& t : table_spans(font)) {
+  std::vector<test::TableSpan> spans;
+  for (const test::TableSpan& t : test::table_spans(font)) {
     if (kReadTables.count(t.tag) > 0) spans.push_back(t);
   }
   int refused = 0;
   constexpr std::uint32_t kSeeds = 100;
   for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
     // The glyphs the game draws come early in their tables: damage lands there.
-    const TableSpan& t = spans[seed % spans.size()];
+    const test::TableSpan& t = spans[seed % spans.size()];
     const test::Bytes bad = test::corrupted(font, seed, 1 + static_cast<int>(seed % 4), t.offset,
                                             t.offset + std::min<std::size_t>(t.length, 4096));
     refused += font_problem(bad) ? 1 : 0;
@@ -105,6 +104,16 @@ TEST(FontCheck, BytesChangedAtSeededPlacesNeverCrashTheAtlas) {
   }
   // The damage must reach what the check reads, or the test proves nothing.
   EXPECT_GT(refused, static_cast<int>(kSeeds) / 10);
+}
+
+TEST(FontCheck, BitsFlippedAtSeededPlacesLeaveAFontRefusedOrDrawingEveryCharacter) {
+  // Damage spread over the whole file, as a bad download or disk leaves it: most of it lands in
+  // glyphs the game never draws.
+  const test::Bytes font = test::read_bytes(kFont);
+  for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+    expect_atlas_or_named_error(test::flipped_bits(font, seed, 300, 0, font.size()),
+                                "seed " + std::to_string(seed));
+  }
 }
 
 TEST(FontCheck, NamesWhatIsWrong) {
@@ -132,17 +141,20 @@ TEST(FontCheck, NamesWhatIsWrong) {
       {"no glyph table", [&](test::Bytes& b) { b[table_entry("glyf")] = 'x'; }, "no glyf table"},
       {"em of 0",
        [&](test::Bytes& b) {
-         const std::size_t head = be32(b, table_entry("head") + 8);
+         const std::size_t head = test::be32(b, table_entry("head") + 8);
          b[head + 18] = b[head + 19] = 0;
        },
        "a bad size of the em"},
       {"one glyph only",
        [&](test::Bytes& b) {
-         const std::size_t maxp = be32(b, table_entry("maxp") + 8);
+         const std::size_t maxp = test::be32(b, table_entry("maxp") + 8);
          b[maxp + 4] = 0;
          b[maxp + 5] = 1;
        },
        "glyph counts that disagree"},
+      {"every glyph at the end of its table",
+       [](test::Bytes& b) { b = test::with_table_filled(b, "loca", 0xff); },
+       "an empty glyph for '!'"},
   };
   for (const Case& c : cases) {
     test::Bytes bad = font;

@@ -72,6 +72,10 @@ TEST(Startup, ADamagedAssetStopsTheGameBeforeItsFirstFrameNamingTheFile) {
       {track, grown_to(64 * kMiB + 1), "67108865 bytes, more than a track could be (64 MiB)"},
       {texture, grown_to(32 * kMiB + 1), "33554433 bytes, more than an image could be (32 MiB)"},
       {mipmaps, grown_to(16 * kMiB + 1), "more than an image's mipmap levels could be (16 MiB)"},
+      {font,
+       [](const fs::path& f) {
+         test::write_bytes(f, test::with_table_filled(test::read_bytes(f), "loca", 0xff));
+       }},
   };
   for (const fs::path& file : {font, track, texture, mipmaps}) {
     cases.push_back({file, link_to_dev_zero, "it is a device, not a regular file"});
