@@ -78,7 +78,8 @@
       const y = Module._trastes_tile_of_song(song, 1);
       return {x, y};  // the plane's point
     },
-    print: (text) => console.log(text),
+    // A save's line waits for IndexedDB (platform/web/saved_files.js).
+    print: (text) => { if (!Module.trastesFiles || !Module.trastesFiles.holds(text)) console.log(text); },
     printErr: (text) => {
       if (text.startsWith('trastes: ')) lastError = text.slice('trastes: '.length);
       console.error(text);
