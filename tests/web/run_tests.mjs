@@ -8,6 +8,7 @@ import zlib from 'node:zlib';
 import {wholeScreenOnAPhone} from './whole_screen.mjs';
 import { mobileLinkChecks } from './mobile_link.mjs';
 import { backAndEnd, newBuildRun, offlineRun } from './phone_checks.mjs';
+import { damagedFiles } from './damage_checks.mjs';
 
 const baseUrl = process.env.TRASTES_URL;          // the served build/web, ending in '/'
 const webDir = process.env.TRASTES_WEB_DIR;       // build/web
@@ -251,9 +252,10 @@ try {
   // software GPU, and a page that waits behind the others long enough for a note to pass its
   // target would miss it, as a player would on a stalled phone.
   const [player, work1] = await Promise.all([playerRun(browser), autoplayRun(browser, 1)]);
-  const helpers = {GamePage, check, hitsOf, nativeHits, artefacts, webDir};
+  const helpers = {GamePage, check, hitsOf, nativeHits, artefacts, webDir, baseUrl};
   await backAndEnd(browser, helpers);
-  await newBuildRun(browser, helpers);
+  // Neither times anything: side by side.
+  await Promise.all([newBuildRun(browser, helpers), damagedFiles(browser, helpers)]);
   const [work7] = await Promise.all([autoplayRun(browser, 7), offlineRun(browser, helpers)]);
   await wholeScreenOnAPhone(browser, GamePage, check, artefacts);
   // Alone, so that no other page slows the one being timed.
