@@ -60,13 +60,14 @@ Module.trastesFiles = (function () {
     cursors.onsuccess = () => {
       const cursor = cursors.result;
       if (!cursor) return;
-      const entry = mendedEntry(cursor.value);
-      if (entry !== cursor.value) {
+      const value = cursor.value;
+      const entry = mendedEntry(value);
+      if (entry !== value) {
         const name = String(cursor.primaryKey);
         if (!mended.has(name)) {
           mended.add(name);
-          console.warn('trastes: the saved ' + name + ' was not kept as a file: ' +
-                       (entry ? 'its bytes are kept' : 'it holds nothing to keep, and goes'));
+          console.warn('trastes: IndexedDB held ' + name + ' in a form the page does not write: ' +
+                       (entry ? 'mended, its bytes kept' : 'removed, as it held no bytes'));
         }
         if (entry) cursor.update(entry); else cursor.delete();
       }
