@@ -140,6 +140,7 @@ async function damagedRun(browser, t, server, c) {
 // IndexedDB refusing to store, the same play tells a store_error.
 const kSavedBests = '[1]\naciertos=3\n\n[2]\naciertos=40\n';
 
+// `entry` goes in as it is, its `contents` as the bytes of their text.
 async function seed(page, url, entry) {
   await page.goto(url + 'manifest.webmanifest');
   await page.evaluate((e) => new Promise((resolve, reject) => {
@@ -150,7 +151,8 @@ async function seed(page, url, entry) {
     open.onerror = () => reject(open.error);
     open.onsuccess = () => {
       const tx = open.result.transaction(['FILE_DATA'], 'readwrite');
-      tx.objectStore('FILE_DATA').put({...e, contents: new TextEncoder().encode(e.contents)}, '/data/Canciones.ini');
+      const value = e.contents === undefined ? e : {...e, contents: new TextEncoder().encode(e.contents)};
+      tx.objectStore('FILE_DATA').put(value, '/data/Canciones.ini');
       tx.oncomplete = () => { open.result.close(); resolve(); };
       tx.onerror = () => reject(tx.error);
     };
@@ -218,6 +220,29 @@ async function badEntryRun(browser, t) {
   await context.close();
 }
 
+// Other shapes of the saved Canciones.ini that the file system cannot load as they are: the page
+// loads each, with the bests it holds, or without them where it holds no bytes at all.
+const shapes = [
+  {name: 'no mode', entry: {timestamp: new Date(0), contents: kSavedBests}, kept: true},
+  {name: 'no bytes', entry: {timestamp: new Date(0), mode: 33188}, kept: false},
+];
+
+async function shapeRun(browser, t, shape) {
+  const context = await browser.newContext({viewport: light.size, deviceScaleFactor: light.dpr, hasTouch: true, isMobile: true});
+  const page = await context.newPage();
+  const game = new t.GamePage(context, page, t.baseUrl);
+  await seed(page, t.baseUrl, shape.entry);
+  await game.load('?script=scripts/store.txt');
+  await game.start().catch(() => {});
+  const store = await game.waitEvent((e) => e.event === 'store', 30000);
+  const sections = store ? store.sections : null;
+  const kept = !!sections && !!sections['2'] && Number(sections['2'].aciertos) === 40;
+  t.check(`a saved Canciones.ini with ${shape.name} loads${shape.kept ? ' with its bests' : ''}`,
+          !!sections && kept === shape.kept && game.errors.length === 0,
+          JSON.stringify({sections, errors: game.errors.slice(0, 2)}));
+  await context.close();
+}
+
 // IndexedDB takes nothing: the best cannot be kept, and the page says so rather than store_write.
 async function refusedRun(browser, t) {
   const context = await browser.newContext({viewport: light.size, deviceScaleFactor: light.dpr, hasTouch: true, isMobile: true});
@@ -246,7 +271,7 @@ export async function damagedFiles(browser, t) {
   const server = await serveDamaged(t.webDir, damaged);
   try {
     await Promise.all([...cases.map((c) => damagedRun(browser, t, server, c)),
-      badEntryRun(browser, t), refusedRun(browser, t)]);
+      badEntryRun(browser, t), refusedRun(browser, t), ...shapes.map((s) => shapeRun(browser, t, s))]);
   } finally {
     await server.close();
   }
