@@ -112,8 +112,8 @@ async function pageMessage(page, timeoutMs) {
 async function damagedRun(browser, t, server, c) {
   const context = await browser.newContext({viewport: light.size, deviceScaleFactor: light.dpr, hasTouch: true, isMobile: true});
   const page = await context.newPage();
-  const console = [];
-  page.on('console', (m) => { if (m.type() === 'error') console.push(m.text()); });
+  const logged = [];  // the console's errors
+  page.on('console', (m) => { if (m.type() === 'error') logged.push(m.text()); });
   const uncaught = [];
   page.on('pageerror', (e) => uncaught.push(e.message));
   await page.goto(server.url + c.name + '/index.html' + c.query);
@@ -125,12 +125,12 @@ async function damagedRun(browser, t, server, c) {
   // Long enough for a fourth try, were there one (the tries wait 1 s, then 2 s).
   await page.waitForTimeout(c.tries ? 4500 : 500);
   const tries = c.tries ? server.requests(c.name, c.tries) : 0;
-  const named = console.filter((line) => line.includes(c.names));
+  const named = logged.filter((line) => line.includes(c.names));
   const ok = !!message && message.text.includes(c.names) && message.retry && !message.downloading &&
              uncaught.length === 0 && named.length === 1 && (!c.tries || tries === 3);
   t.check(`${c.name}: the page names ${c.names} once, over the game, with "Reintentar"` +
           (c.tries ? ', after 3 tries' : ''), ok,
-          JSON.stringify({message, tries, console: console.slice(0, 4), uncaught: uncaught.slice(0, 2)}));
+          JSON.stringify({message, tries, console: logged.slice(0, 4), uncaught: uncaught.slice(0, 2)}));
   await context.close();
 }
 
