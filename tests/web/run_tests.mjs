@@ -147,7 +147,6 @@ async function playerRun(browser) {
   const state = await game.waitEvent((e) => e.event === 'state', 10000);
   const count = state ? state.ContadorAciertos : -1;
   const last = hits.length ? hits[hits.length - 1].hits : 0;
-  const written = game.events.filter((e) => e.event === 'store_write');
   check('the results screen counts the hits', !!state && state.screen === 'RoomResumen' && count === last && count === hits.length,
         `count ${count}, last hit ${last}, hit events ${hits.length}`);
   await game.page.waitForTimeout(1500);
@@ -165,6 +164,9 @@ async function playerRun(browser) {
   await game.lift();
   await game.page.waitForTimeout(800);
   await game.shot('results.png');
+  // Told once IndexedDB has it, which may be after the results show.
+  await game.waitEvent((e) => e.event === 'store_write', 10000);
+  const written = game.events.filter((e) => e.event === 'store_write');
   check('the new best is written to the store', written.length === 1 && written[0].aciertos === count,
         JSON.stringify(written));
   const saved = await game.page.waitForFunction(() => Module.trastesSaves >= 1 && !Module.trastesSaving, null, {timeout: 10000}).then(() => true, () => false);
