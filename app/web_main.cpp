@@ -77,12 +77,11 @@ void start_game(WebHost& host) {
   host.input = std::make_unique<WebInput>(host.canvas);
 }
 
-void animation_frame(void* arg) {
-  WebHost& host = *static_cast<WebHost*>(arg);
+// One of the page's animation frames; what it throws ends the game on the page, named.
+void frame(WebHost& host) {
   // A damaged asset stops the game, as at start-up.
-  if (!host.stages.take_arrivals(host.game.get())) {
-    emscripten_cancel_main_loop();
-    tell_page_ended(2, false);
+  if (const auto problem = host.stages.take_arrivals(host.game.get())) {
+    stop_page(*problem);
     return;
   }
   if (!host.game) {
@@ -125,6 +124,10 @@ void animation_frame(void* arg) {
   host.game.reset();
 }
 
+void animation_frame(void* arg) {
+  at_page_boundary([arg] { frame(*static_cast<WebHost*>(arg)); });
+}
+
 int start(const std::vector<std::string>& args) {
   const auto parsed = parse_options(args);
   if (const auto* error = std::get_if<OptionsError>(&parsed)) {
@@ -139,7 +142,10 @@ int start(const std::vector<std::string>& args) {
   const Options& options = std::get<Options>(parsed);
   // The first menu's assets are there before main() runs; the rest arrive while the game runs.
   auto stages = std::make_unique<WebStages>();
-  if (!stages->take_arrivals(nullptr)) return 2;
+  if (const auto problem = stages->take_arrivals(nullptr)) {
+    std::cerr << "trastes: " << *problem << "\n";
+    return 2;
+  }
   auto run = run_files(options, std::filesystem::path(WebStages::kFolder));
   if (!run) return 2;
   if (options.song) stages->hurry_song(options.song);
@@ -162,22 +168,32 @@ int start(const std::vector<std::string>& args) {
 /// screen's plane; the page's tests aim their touches with it. NaN without a game.
 extern "C" EMSCRIPTEN_KEEPALIVE double trastes_display_of_plane(double x, double y, int axis) {
   const auto* host = trastes::page_host;
-  if (host == nullptr || !host->game) return NAN;
-  const auto p = host->game->game().plane_to_display(x, y);
-  return p ? (*p)[axis == 0 ? 0 : 1] : NAN;
+  double display = NAN;
+  if (host == nullptr || !host->game) return display;
+  trastes::at_page_boundary([&] {
+    const auto p = host->game->game().plane_to_display(x, y);
+    if (p) display = (*p)[axis == 0 ? 0 : 1];
+  });
+  return display;
 }
 
 /// The point (axis 0: x, 1: y) of the current screen's plane where the tile of `song` stands;
 /// NaN when it is not on the screen.
 extern "C" EMSCRIPTEN_KEEPALIVE double trastes_tile_of_song(int song, int axis) {
   const auto* host = trastes::page_host;
-  if (host == nullptr || !host->game) return NAN;
-  const auto tile = host->game->game().song_tile(song);
-  return tile ? (axis == 0 ? tile->x : tile->y) : NAN;
+  double plane = NAN;
+  if (host == nullptr || !host->game) return plane;
+  trastes::at_page_boundary([&] {
+    const auto tile = host->game->game().song_tile(song);
+    if (tile) plane = axis == 0 ? tile->x : tile->y;
+  });
+  return plane;
 }
 
 int main(int argc, char** argv) {
-  const int status = trastes::start(std::vector<std::string>(argv + 1, argv + argc));
+  int status = 0;
+  const auto args = [&] { return std::vector<std::string>(argv + 1, argv + argc); };
+  if (!trastes::at_page_boundary([&] { status = trastes::start(args()); })) return 2;
   if (status != 0) trastes::tell_page_ended(status, false);
   return status;
 }

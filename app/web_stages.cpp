@@ -1,17 +1,16 @@
 #include "app/web_stages.h"
 
-#include <iostream>
+#include <utility>
 
 #include "app/asset_stages.h"
 #include "platform/web/web_assets.h"
 
 namespace trastes {
 
-bool WebStages::take_arrivals(WindowedGame* game) {
+std::optional<std::string> WebStages::take_arrivals(WindowedGame* game) {
   for (const ArrivedStage& arrived : take_arrived_stages()) {
-    if (const auto problem = assets_.arrived(arrived.stage, arrived.files)) {
-      std::cerr << "trastes: " << problem->message << "\n";
-      return false;
+    if (auto problem = assets_.arrived(arrived.stage, arrived.files)) {
+      return std::move(problem->message);
     }
     if (arrived.stage == kSceneStage && game) game->scene_textures_arrived();
     // A song's stage brings its two tracks; the scene's, the calibration's click.
@@ -23,7 +22,7 @@ bool WebStages::take_arrivals(WindowedGame* game) {
     sounds_.insert(sounds_.end(), sounds.begin(), sounds.end());
     if (game) game->sounds_arrived(sounds);
   }
-  return true;
+  return std::nullopt;
 }
 
 bool WebStages::ready_to_start(int song) const {

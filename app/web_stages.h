@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/staged_assets.h"
@@ -15,9 +17,9 @@ class WebStages {
   /// The assets folder the loader writes into.
   static constexpr const char* kFolder = "/assets";
 
-  /// Takes in the stages delivered since the last call, into `game` once there is one. False,
-  /// with the problem on standard error, when a stage holds a damaged file: the game must stop.
-  bool take_arrivals(WindowedGame* game);
+  /// Takes in the stages delivered since the last call, into `game` once there is one. The
+  /// problem, in one line naming the file, when a stage holds a damaged one: the game must stop.
+  std::optional<std::string> take_arrivals(WindowedGame* game);
   /// Whether the game can start: the first menu's stage has arrived and, for a `song` (1 to 10)
   /// to start with, its game screen's.
   bool ready_to_start(int song) const;

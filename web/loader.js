@@ -3,10 +3,14 @@
 // after the other in the background. A stage the game waits for (a tapped song still on its way)
 // jumps the queue, and its progress shows over the canvas until it has arrived. Each stage is
 // written into the game's file system whole, and then told to the game (window.trastesAssets).
+// A file that does not come whole is fetched again, a few times with longer waits between; then
+// the page says which one, and the player may try again.
 'use strict';
 (function () {
   const kFolder = '/assets/';
   const kFirst = 'menu';
+  const kTries = 3;
+  const kFirstWaitMs = 1000;  // before the second try; twice as long before each next one
   let packages = null;      // name -> {file, bytes, files: [{path, bytes}]}, from packages.json
   const queue = [];         // names still to fetch, in order
   const loaded = new Map(); // name -> bytes fetched and not yet written
@@ -15,6 +19,8 @@
   let restAllowed = false;
   let current = null;       // {name, received, abort}
   let waited = [];          // names the game waits for
+  const tries = new Map();  // file -> tries that failed
+  let failed = false;       // a file failed every try: nothing more is fetched
   let allArrived;           // resolves `complete` below
   const complete = new Promise((resolve) => { allArrived = resolve; });
 
@@ -39,7 +45,7 @@
 
   function showProgress() {
     const left = waited.filter((name) => !isWritten(name));
-    if (!left.length) {
+    if (!left.length || failed) {
       waited = [];
       progress.style.display = 'none';
       return;
@@ -83,23 +89,26 @@
     const controller = new AbortController();
     current = {name, received: 0, abort: () => controller.abort()};
     const response = await fetch('assets/' + packages[name].file, {signal: controller.signal});
-    if (!response.ok) throw new Error('HTTP ' + response.status + ' for assets/' + packages[name].file);
+    if (!response.ok) throw new Error('el servidor responde ' + response.status);
     const bytes = new Uint8Array(packages[name].bytes);
     const reader = response.body.getReader();
     for (;;) {
       const {done, value} = await reader.read();
       if (done) break;
-      if (current.received + value.length > bytes.length) throw new Error('assets/' + packages[name].file + ' is longer than its stage');
+      if (current.received + value.length > bytes.length) throw new Error('es más largo de lo que dice assets/packages.json');
       bytes.set(value, current.received);
       current.received += value.length;
       if (waited.includes(name)) showProgress();
     }
-    if (current.received !== bytes.length) throw new Error('assets/' + packages[name].file + ' is shorter than its stage');
+    if (current.received !== bytes.length) {
+      throw new Error('está cortado: ' + current.received + ' bytes de ' + bytes.length);
+    }
     return bytes;
   }
 
   // Fetches the queue's stages one at a time, so that each has the whole link.
   async function pump() {
+    if (failed) return;
     while (!current && queue.length && (restAllowed || waited.includes(queue[0]) || queue[0] === kFirst)) {
       const name = queue.shift();
       try {
@@ -112,12 +121,65 @@
         current = null;
         if (error.name === 'AbortError') continue;  // put back by hurry()
         // A link that dropped comes back: the stage is fetched again, first.
-        console.error('trastes: cannot load the stage ' + name + ': ' + error.message);
         queue.unshift(name);
-        setTimeout(pump, 2000);
+        tryAgain('assets/' + packages[name].file, error, pump);
         return;
       }
     }
+  }
+
+  // Calls `fetchAgain` after a wait that doubles with each failed try of `file`; after the last
+  // try, stops the loading and says which file failed, once.
+  function tryAgain(file, error, fetchAgain) {
+    const failures = (tries.get(file) || 0) + 1;
+    tries.set(file, failures);
+    if (failures < kTries) {
+      console.warn('trastes: ' + file + ' ' + error.message + '; otro intento');
+      setTimeout(fetchAgain, kFirstWaitMs * 2 ** (failures - 1));
+      return;
+    }
+    failed = true;
+    progress.style.display = 'none';
+    console.error('trastes: ' + file + ' ' + error.message + ' (' + kTries + ' intentos)');
+    window.trastesShowProblem('No se pudo descargar el juego',
+                              file + ' ' + error.message + ' (' + kTries + ' intentos)');
+  }
+
+  // The reason `index` is not a list of the stages with their files, or null.
+  function indexProblem(index) {
+    const count = (n) => Number.isSafeInteger(n) && n >= 0;
+    const name = (text) => typeof text === 'string' && /^[a-z0-9][a-z0-9_.\/-]*$/.test(text) &&
+                           !text.includes('..');
+    if (!index || !Array.isArray(index.packages) || !index.packages.length) return 'no tiene paquetes';
+    for (const p of index.packages) {
+      if (!p || !name(p.name) || !name(p.file) || !count(p.bytes) || !Array.isArray(p.files)) {
+        return 'tiene un paquete que no se entiende';
+      }
+      let total = 0;
+      for (const f of p.files) {
+        if (!f || !name(f.path) || !count(f.bytes)) return 'tiene un archivo que no se entiende en ' + p.name;
+        total += f.bytes;
+      }
+      if (total !== p.bytes) return 'no suma bien los archivos de ' + p.name;
+    }
+    if (!index.packages.some((p) => p.name === kFirst)) return 'no tiene el paquete ' + kFirst;
+    return null;
+  }
+
+  function fetchIndex() {
+    fetch('assets/packages.json').then((response) => {
+      if (!response.ok) throw new Error('el servidor responde ' + response.status);
+      return response.json().catch(() => { throw new Error('no es JSON'); });
+    }).then((index) => {
+      const problem = indexProblem(index);
+      if (problem) throw new Error(problem);
+      packages = {};
+      for (const p of index.packages) {
+        packages[p.name] = p;
+        queue.push(p.name);
+      }
+      pump();
+    }).catch((error) => tryAgain('assets/packages.json', error, fetchIndex));
   }
 
   window.trastesAssets = {
@@ -158,15 +220,5 @@
     },
   };
 
-  fetch('assets/packages.json').then((response) => {
-    if (!response.ok) throw new Error('HTTP ' + response.status);
-    return response.json();
-  }).then((index) => {
-    packages = {};
-    for (const p of index.packages) {
-      packages[p.name] = p;
-      queue.push(p.name);
-    }
-    pump();
-  }).catch((error) => console.error('trastes: cannot read assets/packages.json: ' + error.message));
+  fetchIndex();
 })();

@@ -1,6 +1,6 @@
 // The page around the game: the command line from the query string (?script=FILE, ?song=N,
-// ?seed=N, ?frame-stats), the "tap to start" overlay that lets the sound start, and no browser
-// gestures over the game.
+// ?seed=N, ?frame-stats), the "tap to start" overlay that lets the sound start, no browser
+// gestures over the game, and the message of what stopped it.
 'use strict';
 (function () {
   const overlay = document.getElementById('overlay');
@@ -21,6 +21,24 @@
   if (query.has('frame-stats')) args.push('--frame-stats');
 
   const times = {navigation: 0, ready: 0, tap: 0};
+
+  // What stopped the game or its download, said once over everything, with a way to try again:
+  // a reload, as the game cannot go on from where it stopped.
+  const problem = document.getElementById('problem');
+  let lastError = '';  // the game's last line on standard error, as the desktop says it
+  window.trastesShowProblem = (title, detail) => {
+    if (!problem.classList.contains('hidden')) return;
+    document.getElementById('problem-title').textContent = title;
+    document.getElementById('problem-detail').textContent = detail;
+    problem.classList.remove('hidden');
+    if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(() => {});
+  };
+  function retry(event) {
+    event.preventDefault();
+    location.reload();
+  }
+  document.getElementById('retry').addEventListener('touchend', retry, {passive: false});
+  document.getElementById('retry').addEventListener('click', retry);
 
   function start(event) {
     if (event) event.preventDefault();
@@ -44,6 +62,9 @@
     },
     trastesEnded(status) {
       Module.trastesStatus = status;
+      if (status !== 0) {
+        window.trastesShowProblem('El juego se ha detenido', lastError || 'sin más detalles');
+      }
     },
     trastesPlaneToDisplay(x, y) {
       const px = Module._trastes_display_of_plane(x, y, 0);
@@ -57,8 +78,13 @@
       const y = Module._trastes_tile_of_song(song, 1);
       return {x, y};  // the plane's point
     },
-    print: (text) => console.log(text),
-    printErr: (text) => console.error(text),
+    // A save's line waits for IndexedDB (platform/web/saved_files.js).
+    print: (text) => { if (!Module.trastesFiles || !Module.trastesFiles.holds(text)) console.log(text); },
+    printErr: (text) => {
+      if (text.startsWith('trastes: ')) lastError = text.slice('trastes: '.length);
+      console.error(text);
+    },
+    onAbort: (what) => window.trastesShowProblem('El juego se ha detenido', lastError || String(what)),
     preRun: [trastesAssets.beforeMain],  // the first stage of the assets (web/loader.js)
   };
 

@@ -30,3 +30,8 @@ endforeach()
 # Our own wrapper of OpenAL's extension header (compat/AL) comes before the linked one.
 include_directories(SYSTEM "${PROJECT_SOURCE_DIR}/platform/web/compat" "${TRASTES_WEB_INCLUDE}")
 
+
+# C++ exceptions on, as wasm's own: an error thrown anywhere in the game reaches the page's
+# boundaries, which name it on the page, rather than ending the page with a bare number.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)

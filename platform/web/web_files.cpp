@@ -5,80 +5,25 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/web/web_page.h"
+
 namespace trastes {
 namespace {
 
 WebFiles* g_saving_files = nullptr;  // the page's save calls back into it
 
+// The JavaScript side is platform/web/saved_files.js.
 // clang-format off
 EM_JS(void, js_begin_mount_idbfs, (const char* path), {
-  const folder = UTF8ToString(path);
-  try { FS.mkdirTree(folder); } catch (e) {}
-  FS.mount(IDBFS, {}, folder);
-  Module.trastesFilesLoaded = 0;
-  FS.syncfs(true, error => {
-    if (error) console.error('trastes: cannot load the saved files: ' + error);
-    Module.trastesFilesLoaded = error ? -1 : 1;
-  });
+  Module.trastesFiles.mount(UTF8ToString(path));
 });
 
 EM_JS(int, js_files_loaded, (), {
   return Module.trastesFilesLoaded || 0;
 });
 
-// One save at a time; a write during a save asks for another one after it. Before it saves, a
-// save copies what IndexedDB holds of each file written (another tab may have saved its bests
-// since this one loaded) beside the file, and lets the game merge it in; a Web Lock keeps two
-// tabs from doing so at once. The page reads Module.trastesSaves (saves finished) and
-// Module.trastesSaving.
-EM_JS(void, js_save_idbfs, (const char* c_folder, const char* c_name), {
-  const folder = UTF8ToString(c_folder);
-  Module.trastesWritten = Module.trastesWritten || new Set();
-  Module.trastesWritten.add(UTF8ToString(c_name));
-  if (Module.trastesSaving) { Module.trastesSaveAgain = true; return; }
-  Module.trastesSaving = true;
-  const pull = (names, done) => IDBFS.getDB(folder, (error, db) => {
-    if (error) { done(); return; }
-    let files;
-    try {
-      files = db.transaction([IDBFS.DB_STORE_NAME], 'readonly').objectStore(IDBFS.DB_STORE_NAME);
-    } catch (e) { done(); return; }
-    let left = names.length;
-    const one = () => { if (--left === 0) done(); };
-    if (left === 0) { done(); return; }
-    for (const name of names) {
-      const request = files.get(folder + '/' + name);
-      request.onsuccess = () => {
-        const entry = request.result;
-        if (entry && entry.contents) FS.writeFile(folder + '/.' + name + '.saved', entry.contents);
-        one();
-      };
-      request.onerror = () => one();
-    }
-  });
-  const push = done => FS.syncfs(false, error => {
-    if (error) console.error('trastes: cannot save the files: ' + error);
-    done();
-  });
-  const save = () => {
-    const names = Array.from(Module.trastesWritten);
-    Module.trastesWritten.clear();
-    const merged_and_pushed = finish => pull(names, () => {
-      Module._trastes_merge_saved_copies();
-      push(finish);
-    });
-    const after = () => {
-      if (Module.trastesSaveAgain) { Module.trastesSaveAgain = false; save(); return; }
-      Module.trastesSaving = false;
-      Module.trastesSaves = (Module.trastesSaves || 0) + 1;
-    };
-    if (navigator.locks) {
-      navigator.locks.request('trastes-files', () => new Promise(merged_and_pushed)).then(after, after);
-    } else {
-      merged_and_pushed(after);
-    }
-  };
-  save();
+EM_JS(void, js_save_idbfs, (const char* name), {
+  Module.trastesFiles.wrote(UTF8ToString(name));
 });
 // clang-format on
 
@@ -103,7 +48,7 @@ FileWrite WebFiles::update(const std::string& name, const ChunkVisitor& visit,
                            const Planner& plan) {
   FileWrite result = folder_.update(name, visit, plan);
   if (result.status == FileWrite::Status::kWritten) {
-    js_save_idbfs(path_.string().c_str(), name.c_str());
+    js_save_idbfs(name.c_str());
   }
   return result;
 }
@@ -132,6 +77,12 @@ void WebFiles::merge_saved_copies() {
 
 }  // namespace trastes
 
-extern "C" EMSCRIPTEN_KEEPALIVE void trastes_merge_saved_copies() {
-  if (trastes::g_saving_files != nullptr) trastes::g_saving_files->merge_saved_copies();
+/// Called by a save (platform/web/saved_files.js) once IndexedDB's copies are beside the files:
+/// 1 when they are merged in, 0 when the merge threw (the game stops, named, and the save waits).
+extern "C" EMSCRIPTEN_KEEPALIVE int trastes_merge_saved_copies() {
+  return trastes::at_page_boundary([] {
+    if (trastes::g_saving_files != nullptr) trastes::g_saving_files->merge_saved_copies();
+  })
+             ? 1
+             : 0;
 }

@@ -23,7 +23,8 @@ class WebFiles final : public Files {
   /// Mounts `folder` on IDBFS and starts loading IndexedDB's copy into it.
   static void begin_mount(const std::filesystem::path& folder);
   /// Whether the loading has finished: the folder holds the saved files, or is empty but usable
-  /// when IndexedDB cannot be read (a private window, say).
+  /// when IndexedDB cannot be read (a private window, say; its saves then report that they
+  /// could not be kept, rather than write over what IndexedDB holds).
   static bool mounted();
 
   /// Files in `folder`, mounted first; `merge` reconciles them with other tabs' saves. One
@@ -37,7 +38,8 @@ class WebFiles final : public Files {
     return folder_.read_chunks(name, visit);
   }
   FileStamp stamp(const std::string& name) override { return folder_.stamp(name); }
-  /// Updates `name` in the folder, then starts saving the folder to IndexedDB.
+  /// Updates `name` in the folder, then starts saving the folder to IndexedDB; the page tells
+  /// the store's line of the write once IndexedDB has it, and a store_error if it never does.
   FileWrite update(const std::string& name, const ChunkVisitor& visit,
                    const Planner& plan) override;
 

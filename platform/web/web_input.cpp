@@ -3,6 +3,7 @@
 #include <emscripten/html5.h>
 
 #include "platform/web/web_canvas.h"
+#include "platform/web/web_page.h"
 
 namespace trastes {
 namespace {
@@ -12,11 +13,13 @@ EM_BOOL on_touch(int type, const EmscriptenTouchEvent* event, void* data) {
   const auto change = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? WebInput::Change::kDown
                       : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? WebInput::Change::kMove
                                                            : WebInput::Change::kUp;
-  for (int i = 0; i < event->numTouches; ++i) {
-    const EmscriptenTouchPoint& t = event->touches[i];
-    if (!t.isChanged) continue;
-    input->finger(change, t.identifier, t.targetX, t.targetY);
-  }
+  at_page_boundary([&] {
+    for (int i = 0; i < event->numTouches; ++i) {
+      const EmscriptenTouchPoint& t = event->touches[i];
+      if (!t.isChanged) continue;
+      input->finger(change, t.identifier, t.targetX, t.targetY);
+    }
+  });
   return EM_TRUE;  // no mouse emulation, no scrolling, no zoom
 }
 
@@ -25,14 +28,16 @@ EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* event, void* data) {
   const auto change = type == EMSCRIPTEN_EVENT_MOUSEDOWN   ? WebInput::Change::kDown
                       : type == EMSCRIPTEN_EVENT_MOUSEMOVE ? WebInput::Change::kMove
                                                            : WebInput::Change::kUp;
-  input->mouse(change, event->button, event->targetX, event->targetY);
+  at_page_boundary([&] { input->mouse(change, event->button, event->targetX, event->targetY); });
   return EM_TRUE;
 }
 
 EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* event, void* data) {
   auto* input = static_cast<WebInput*>(data);
-  return input->key(type == EMSCRIPTEN_EVENT_KEYDOWN, event->repeat, event->code) ? EM_TRUE
-                                                                                  : EM_FALSE;
+  bool taken = false;
+  at_page_boundary(
+      [&] { taken = input->key(type == EMSCRIPTEN_EVENT_KEYDOWN, event->repeat, event->code); });
+  return taken ? EM_TRUE : EM_FALSE;
 }
 
 }  // namespace

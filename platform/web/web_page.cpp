@@ -3,6 +3,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <iostream>
+
 namespace trastes {
 namespace {
 
@@ -79,6 +81,12 @@ void ask_start_tap() { js_ask_start_tap(); }
 bool start_tapped() { return js_start_tapped() != 0; }
 
 void tell_page_ended(int status, bool game_over) { js_ended(status, game_over ? 1 : 0); }
+
+void stop_page(const std::string& reason) {
+  std::cerr << "trastes: " << reason << std::endl;
+  emscripten_cancel_main_loop();
+  tell_page_ended(2, false);
+}
 
 // The page (web/phone.js) raises these flags; each is taken once.
 bool start_again_asked() { return js_take_flag("trastesStartAgain") != 0; }

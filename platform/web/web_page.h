@@ -1,12 +1,13 @@
 #pragma once
 
+#include <exception>
 #include <optional>
 #include <string>
 
 namespace trastes {
 
-// The page around the game (web/page.js): its clock, the start overlay, the audio context and
-// the figures it keeps for measuring.
+// The page around the game (web/page.js): its clock, the start overlay, the audio context, the
+// message of what stopped the game, and the figures it keeps for measuring.
 
 /// Milliseconds of the page's monotonic clock (performance.now).
 double page_now_ms();
@@ -17,7 +18,28 @@ void ask_start_tap();
 bool start_tapped();
 /// Tells the page the game ended with exit status `status`; with `game_over` (the player closed
 /// it) the page shows its end screen, whose button asks for the game again (start_again_asked).
+/// With a status other than 0 the page shows, over the game, the last line the game said on
+/// standard error, and a button that loads the page again.
 void tell_page_ended(int status, bool game_over);
+/// Stops the game for `reason`, one line that names the file where there is one, as the desktop
+/// would say it on standard error: the line goes to the console, the page shows it over the game
+/// with a way to try again, and no frame runs after it.
+void stop_page(const std::string& reason);
+/// Runs `work`, called from the page (a frame, an input event, a save's step): an exception it
+/// throws stops the game with its reason, where uncaught it would end the page with a bare number
+/// and nothing named. False when it threw.
+template <typename Work>
+bool at_page_boundary(Work&& work) {
+  try {
+    work();
+    return true;
+  } catch (const std::exception& e) {
+    stop_page(e.what());
+  } catch (...) {
+    stop_page("an error with no reason given");
+  }
+  return false;
+}
 /// Whether the end screen's button asked for a new game since the last call.
 bool start_again_asked();
 /// Whether the browser's back navigation was used since the last call: the page keeps a history

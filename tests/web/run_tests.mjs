@@ -8,6 +8,7 @@ import zlib from 'node:zlib';
 import {wholeScreenOnAPhone} from './whole_screen.mjs';
 import { mobileLinkChecks } from './mobile_link.mjs';
 import { backAndEnd, newBuildRun, offlineRun } from './phone_checks.mjs';
+import { damagedFiles } from './damage_checks.mjs';
 
 const baseUrl = process.env.TRASTES_URL;          // the served build/web, ending in '/'
 const webDir = process.env.TRASTES_WEB_DIR;       // build/web
@@ -146,7 +147,6 @@ async function playerRun(browser) {
   const state = await game.waitEvent((e) => e.event === 'state', 10000);
   const count = state ? state.ContadorAciertos : -1;
   const last = hits.length ? hits[hits.length - 1].hits : 0;
-  const written = game.events.filter((e) => e.event === 'store_write');
   check('the results screen counts the hits', !!state && state.screen === 'RoomResumen' && count === last && count === hits.length,
         `count ${count}, last hit ${last}, hit events ${hits.length}`);
   await game.page.waitForTimeout(1500);
@@ -164,6 +164,9 @@ async function playerRun(browser) {
   await game.lift();
   await game.page.waitForTimeout(800);
   await game.shot('results.png');
+  // Told once IndexedDB has it, which may be after the results show.
+  await game.waitEvent((e) => e.event === 'store_write', 10000);
+  const written = game.events.filter((e) => e.event === 'store_write');
   check('the new best is written to the store', written.length === 1 && written[0].aciertos === count,
         JSON.stringify(written));
   const saved = await game.page.waitForFunction(() => Module.trastesSaves >= 1 && !Module.trastesSaving, null, {timeout: 10000}).then(() => true, () => false);
@@ -251,9 +254,10 @@ try {
   // software GPU, and a page that waits behind the others long enough for a note to pass its
   // target would miss it, as a player would on a stalled phone.
   const [player, work1] = await Promise.all([playerRun(browser), autoplayRun(browser, 1)]);
-  const helpers = {GamePage, check, hitsOf, nativeHits, artefacts, webDir};
+  const helpers = {GamePage, check, hitsOf, nativeHits, artefacts, webDir, baseUrl};
   await backAndEnd(browser, helpers);
-  await newBuildRun(browser, helpers);
+  // Neither times anything: side by side.
+  await Promise.all([newBuildRun(browser, helpers), damagedFiles(browser, helpers)]);
   const [work7] = await Promise.all([autoplayRun(browser, 7), offlineRun(browser, helpers)]);
   await wholeScreenOnAPhone(browser, GamePage, check, artefacts);
   // Alone, so that no other page slows the one being timed.
