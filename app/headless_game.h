@@ -9,9 +9,9 @@
 #include "app/session.h"
 #include "engine/event_log.h"
 #include "game/game.h"
+#include "platform/draw_list.h"
 #include "platform/files.h"
 #include "platform/headless/recording_ads.h"
-#include "platform/headless/recording_renderer.h"
 #include "platform/headless/virtual_mixer.h"
 
 namespace trastes {
@@ -33,7 +33,7 @@ class HeadlessGame final : private ScriptHost {
   std::int64_t now_us() const { return now_us_; }
 
   std::unique_ptr<Files> files;
-  RecordingRenderer renderer;
+  DrawListRecorder renderer;
   VirtualMixer mixer;
   RecordingAds ads;
   DisplaySize display;
