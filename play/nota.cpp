@@ -3,7 +3,6 @@
 #include <array>
 
 #include "common/globals.h"
-#include "common/ticks.h"
 #include "engine/context.h"
 #include "engine/event_log.h"
 #include "engine/random.h"
