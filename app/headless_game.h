@@ -16,7 +16,7 @@
 
 namespace trastes {
 
-/// The headless host: the game on a recording renderer, a mixer on a virtual clock, the
+/// The headless host: the game drawing into a draw list, a mixer on a virtual clock, the
 /// recording ad network, a fixed display and `files` for the store. Its loop is a for-loop
 /// around the session's tick that jumps the virtual clock to each due time: it never waits.
 class HeadlessGame final : private ScriptHost {

@@ -216,7 +216,7 @@ FrameOutcome Session::run_frame(std::int64_t now_us, const InputFrame& player, b
   if (setup_.overlay_input) input = setup_.overlay_input(std::move(input));
   const bool in_song_before = game_.in_song();
   const FrameOutcome outcome = game_.frame(input, elapsed_us);
-  drawn = !setup_.draw || setup_.draw(game_.draw_list());
+  drawn = !setup_.draw || setup_.draw(game_.draw_list(), false);
   entered_song_ = !in_song_before && game_.in_song();
   return outcome;
 }
@@ -275,7 +275,7 @@ void Session::present_between(std::int64_t now_us, std::int64_t due_us, bool for
   }
   if (!in_time) return;
   const std::int64_t work_started = setup_.stopwatch ? setup_.stopwatch() : 0;
-  if (setup_.draw && !setup_.draw(game_.picture_between(now_us - last_us))) return;
+  if (setup_.draw) setup_.draw(game_.picture_between(now_us - last_us), true);
   if (setup_.stopwatch) picture_cost_us_ = setup_.stopwatch() - work_started;
   picture_started_us_ = now_us;
   picture_between_ = true;

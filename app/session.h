@@ -36,11 +36,12 @@ class Session {
     /// Takes the touches meant for what the host draws over the game (its ads) before the game
     /// sees them.
     std::function<InputFrame(InputFrame)> overlay_input;
-    /// Draws a picture of `list` (a frame's, or one between frames) with what the host shows
-    /// over it (its ads), before the script looks at it; false where it would be the picture
-    /// already shown, and nothing was drawn. None: a host that shows no pictures, each counted
-    /// as drawn.
-    std::function<bool(const DrawList&)> draw;
+    /// Draws a picture of `list` with what the host shows over it (its ads), before the script
+    /// looks at it: a frame's, or one `between` frames. False where the host left the picture
+    /// shown as it was, the same; a picture between frames is always drawn, so that a song
+    /// keeps the rate of pictures it asks for. None: a host that shows no pictures, each
+    /// counted as drawn.
+    std::function<bool(const DrawList& list, bool between)> draw;
     /// The display's refresh rate, on a host that presents pictures between the game's frames
     /// where the player wants the motion smooth; 0: one picture a frame. A host called at every
     /// refresh follows the rate it is called at from this start.

@@ -91,7 +91,8 @@ WindowedGame::WindowedGame(const Options& options, const Settings& settings, Run
       session_(game_, audio_, display_, host_.now_us(),
                {host_.pacing, host_.now_us,
                 [this](InputFrame input) { return ads_.take_touches(std::move(input), display_); },
-                [this](const DrawList& list) { return draw_picture(list); }, host_.refresh_hz}) {
+                [this](const DrawList& list, bool between) { return draw_picture(list, between); },
+                host_.refresh_hz}) {
   renderer_.set_display_size(display_);
   // Every frame ends with the ads over it (draw_overlay), which show it.
   renderer_.set_shown_by_overlay(true);
@@ -134,10 +135,10 @@ FrameResult WindowedGame::tick(HostInput input) {
   return r;
 }
 
-bool WindowedGame::draw_picture(const DrawList& list) {
+bool WindowedGame::draw_picture(const DrawList& list, bool between) {
   const OverlayLook overlay = overlay_look();
   // Under the pause screen the picture shown is no longer the list's own.
-  if (!stale_ && !pause_drawn_ && shown_list_ && overlay == shown_overlay_ &&
+  if (!between && !stale_ && !pause_drawn_ && shown_list_ && overlay == shown_overlay_ &&
       list == *shown_list_) {
     return false;
   }

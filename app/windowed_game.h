@@ -107,8 +107,9 @@ class WindowedGame final : private ScriptHost {
   /// Draws the ads, and the pause screen while paused (else the pause button), over the game's
   /// last frame.
   void draw_overlay(bool paused);
-  /// Draws `list` with the overlay over it, unless that is the picture shown; whether it drew.
-  bool draw_picture(const DrawList& list);
+  /// Draws `list` with the overlay over it, unless it is a frame's picture and the one shown;
+  /// whether it drew.
+  bool draw_picture(const DrawList& list, bool between);
   /// What the overlay over a game's picture shows now.
   struct OverlayLook {
     HouseAds::Look ads;

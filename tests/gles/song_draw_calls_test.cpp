@@ -61,7 +61,7 @@ class GlSongRun final : private ScriptHost {
  private:
   Session::Setup session_setup() {
     Session::Setup setup;
-    setup.draw = [this](const DrawList& list) { return frame_drawn(list); };
+    setup.draw = [this](const DrawList& list, bool) { return frame_drawn(list); };
     return setup;
   }
   // Each frame's list, drawn as the windowed game draws it.
