@@ -211,6 +211,8 @@ void DrawListRecorder::draw_background_image(int image) {
 
 void replay(const DrawList& list, Renderer& r) {
   r.begin_frame(list.background);
+  // Every frame the game draws leaves its transform reset: a list drawn again starts so too.
+  r.transform_reset();
   const DrawState& s = list.start;
   if (s.in_3d) {
     r.start_3d();

@@ -162,7 +162,8 @@ class DrawListRecorder final : public Renderer {
   GlideRate glide_{};
 };
 
-/// Makes `renderer` draw `list`'s frame: cleared, in the list's starting state, each command.
+/// Makes `renderer` draw `list`'s frame: cleared, in the list's starting state with no
+/// transform, each command.
 void replay(const DrawList& list, Renderer& renderer);
 
 }  // namespace trastes
