@@ -69,7 +69,7 @@ std::string vec_json(Vec3 v) {
   return s + "]";
 }
 
-std::string command_json(const DrawCommand& c) {
+std::string command_json(const DrawList& list, const DrawCommand& c) {
   using Op = DrawCommand::Op;
   JsonObject o;
   o.field("op", op_name(c.op));
@@ -130,10 +130,10 @@ std::string command_json(const DrawCommand& c) {
       o.field("on", c.alpha_test);
       break;
     case Op::kFont:
-      o.field("font", c.text);
+      o.field("font", list.text(c));
       break;
     case Op::kText:
-      o.field("x", c.a.x).field("y", c.a.y).field("text", c.text);
+      o.field("x", c.a.x).field("y", c.a.y).field("text", list.text(c));
       state();
       break;
     case Op::kRectangle:
@@ -162,11 +162,11 @@ std::string rgb_json(Rgb c) {
   return "[" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "]";
 }
 
-std::string draws_json(const std::vector<DrawCommand>& commands) {
+std::string draws_json(const DrawList& list) {
   std::string out = "[";
-  for (std::size_t i = 0; i < commands.size(); ++i) {
+  for (std::size_t i = 0; i < list.commands.size(); ++i) {
     if (i) out += ',';
-    out += command_json(commands[i]);
+    out += command_json(list, list.commands[i]);
   }
   return out + "]";
 }

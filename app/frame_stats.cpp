@@ -21,11 +21,11 @@ constexpr std::int64_t kStallUs = 200'000;
 
 }  // namespace
 
-void PictureRate::count(std::int64_t now_us, bool game_frame) {
+void PictureRate::count(std::int64_t now_us, bool game_frame, bool drawn) {
   // Each picture stands for the time since the one before it; the first of a stretch, for none.
   if (last_us && now_us - *last_us < kStallUs) {
     span_us += now_us - *last_us;
-    ++pictures;
+    if (drawn) ++pictures;
     if (game_frame) ++frames;
   }
   last_us = now_us;

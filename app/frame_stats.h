@@ -23,9 +23,10 @@ struct PictureRate {
   std::int64_t span_us = 0;             ///< the time since the picture before, over those counted
   std::optional<std::int64_t> last_us;  ///< when the last picture counted was drawn
 
-  /// Counts a picture drawn at `now_us`. The time since the last counts, unless it was a
-  /// stall or the stretch was paused.
-  void count(std::int64_t now_us, bool game_frame);
+  /// Counts a picture drawn at `now_us`, or a game frame whose picture was left as the one shown
+  /// (`drawn` false). The time since the last counts, unless it was a stall or the stretch was
+  /// paused.
+  void count(std::int64_t now_us, bool game_frame, bool drawn = true);
   /// The time until the next picture counts for nothing: the stretch stands still or ends.
   void pause() { last_us.reset(); }
   /// Game frames, and pictures, a second over the time counted; 0 before any.

@@ -38,7 +38,7 @@ RunEnd HeadlessGame::run_script(std::vector<ScriptCommand> commands) {
   }
 }
 
-std::string HeadlessGame::draws_json() { return trastes::draws_json(renderer.commands()); }
+std::string HeadlessGame::draws_json() { return trastes::draws_json(renderer.list()); }
 
 bool HeadlessGame::screenshot(const std::string& file) {
   std::cerr << "trastes: screenshot " << file << " skipped: the headless backend draws nothing\n";

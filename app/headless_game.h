@@ -9,14 +9,14 @@
 #include "app/session.h"
 #include "engine/event_log.h"
 #include "game/game.h"
+#include "platform/draw_list.h"
 #include "platform/files.h"
 #include "platform/headless/recording_ads.h"
-#include "platform/headless/recording_renderer.h"
 #include "platform/headless/virtual_mixer.h"
 
 namespace trastes {
 
-/// The headless host: the game on a recording renderer, a mixer on a virtual clock, the
+/// The headless host: the game drawing into a draw list, a mixer on a virtual clock, the
 /// recording ad network, a fixed display and `files` for the store. Its loop is a for-loop
 /// around the session's tick that jumps the virtual clock to each due time: it never waits.
 class HeadlessGame final : private ScriptHost {
@@ -33,7 +33,7 @@ class HeadlessGame final : private ScriptHost {
   std::int64_t now_us() const { return now_us_; }
 
   std::unique_ptr<Files> files;
-  RecordingRenderer renderer;
+  DrawListRecorder renderer;
   VirtualMixer mixer;
   RecordingAds ads;
   DisplaySize display;

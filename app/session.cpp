@@ -158,15 +158,19 @@ FrameResult Session::tick(std::int64_t now_us, const HostInput& in) {
 
   const bool in_song = game_.in_song();
   const std::int64_t work_started = setup_.stopwatch ? setup_.stopwatch() : 0;
-  const FrameOutcome outcome = run_frame(now_us, std::exchange(player_, {}), forced.has_value());
+  bool drawn = false;
+  const FrameOutcome outcome =
+      run_frame(now_us, std::exchange(player_, {}), forced.has_value(), drawn);
   game_.retry_saves(now_us);
   const std::int64_t work_us = setup_.stopwatch ? setup_.stopwatch() - work_started : 0;
   if (setup_.stopwatch) stats_.game_us.push_back(work_us);
-  picture_started_us_ = now_us;
-  picture_cost_us_ = work_us;
-  picture_between_ = false;
   between_slot_ = 0;
-  count_picture(now_us, in_song, true);
+  if (drawn) {
+    picture_started_us_ = now_us;
+    picture_cost_us_ = work_us;
+    picture_between_ = false;
+  }
+  count_picture(now_us, in_song, true, drawn);
 
   std::optional<RunEnd> end;
   if (outcome == FrameOutcome::kGameEnded) {
@@ -177,11 +181,13 @@ FrameResult Session::tick(std::int64_t now_us, const HostInput& in) {
   FrameResult r =
       end ? finish(*end) : result(next_call_us(next_due_us(), forced_frame_us().has_value()));
   r.ran = true;
+  r.drawn = drawn;
   r.work_us = work_us;
   return r;
 }
 
-FrameOutcome Session::run_frame(std::int64_t now_us, const InputFrame& player, bool forced) {
+FrameOutcome Session::run_frame(std::int64_t now_us, const InputFrame& player, bool forced,
+                                bool& drawn) {
   const std::optional<int> sound = game_.clock_sound();
   const std::optional<std::int64_t> music =
       sound ? audio_.playback_position_us(*sound) : std::nullopt;
@@ -213,7 +219,7 @@ FrameOutcome Session::run_frame(std::int64_t now_us, const InputFrame& player, b
   if (setup_.overlay_input) input = setup_.overlay_input(std::move(input));
   const bool in_song_before = game_.in_song();
   const FrameOutcome outcome = game_.frame(input, elapsed_us);
-  if (setup_.draw_overlay) setup_.draw_overlay();
+  drawn = !setup_.draw || setup_.draw(game_.draw_list(), false);
   entered_song_ = !in_song_before && game_.in_song();
   return outcome;
 }
@@ -272,20 +278,20 @@ void Session::present_between(std::int64_t now_us, std::int64_t due_us, bool for
   }
   if (!in_time) return;
   const std::int64_t work_started = setup_.stopwatch ? setup_.stopwatch() : 0;
-  game_.draw_between(now_us - last_us);
-  if (setup_.draw_overlay) setup_.draw_overlay();
+  if (setup_.draw) setup_.draw(game_.picture_between(now_us - last_us), true);
   if (setup_.stopwatch) picture_cost_us_ = setup_.stopwatch() - work_started;
   picture_started_us_ = now_us;
   picture_between_ = true;
   count_picture(now_us, true, false);
   r.between = true;
+  r.drawn = true;
 }
 
-void Session::count_picture(std::int64_t now_us, bool in_song, bool game_frame) {
+void Session::count_picture(std::int64_t now_us, bool in_song, bool game_frame, bool drawn) {
   if (!setup_.stopwatch) return;
-  stats_.whole_run.count(now_us, game_frame);
+  stats_.whole_run.count(now_us, game_frame, drawn);
   if (in_song) {
-    stats_.in_songs.count(now_us, game_frame);
+    stats_.in_songs.count(now_us, game_frame, drawn);
   } else {
     stats_.in_songs.pause();
   }

@@ -12,6 +12,7 @@
 #include "app/script_source.h"
 #include "engine/music_clock.h"
 #include "engine/runtime.h"
+#include "platform/draw_list.h"
 
 namespace trastes {
 
@@ -37,8 +38,12 @@ class Session {
     /// Takes the touches meant for what the host draws over the game (its ads) before the game
     /// sees them.
     std::function<InputFrame(InputFrame)> overlay_input;
-    /// Draws what the host shows over each frame (its ads), before the script looks at it.
-    std::function<void()> draw_overlay;
+    /// Draws a picture of `list` with what the host shows over it (its ads), before the script
+    /// looks at it: a frame's, or one `between` frames. False where the host left the picture
+    /// shown as it was, the same; a picture between frames is always drawn, so that a song
+    /// keeps the rate of pictures it asks for. None: a host that shows no pictures, each
+    /// counted as drawn.
+    std::function<bool(const DrawList& list, bool between)> draw;
     /// The display's refresh rate, on a host that presents pictures between the game's frames
     /// where the player wants the motion smooth; 0: one picture a frame. A host called at every
     /// refresh follows the rate it is called at from this start.
@@ -80,8 +85,8 @@ class Session {
   FrameResult finish(RunEnd end);
   /// Whether a frame due at `due_us` starts at this call.
   bool starts_now(std::int64_t now_us, std::int64_t due_us) const;
-  /// Runs one frame at `now_us`.
-  FrameOutcome run_frame(std::int64_t now_us, const InputFrame& player, bool forced);
+  /// Runs one frame at `now_us`; `drawn` says whether the host drew a new picture of it.
+  FrameOutcome run_frame(std::int64_t now_us, const InputFrame& player, bool forced, bool& drawn);
   /// Whether pictures between frames are presented now: on a host that can, on a screen where
   /// things move, when the player wants it, between frames of the screen's own rate.
   bool presents_between(bool forced) const;
@@ -103,8 +108,9 @@ class Session {
   /// Draws the picture between frames whose slot `now_us` is in, unless it has been drawn or
   /// would not be shown before the next frame is due at `due_us`; `r` says whether it drew.
   void present_between(std::int64_t now_us, std::int64_t due_us, bool forced, FrameResult& r);
-  /// Counts a picture drawn at `now_us`, of a game frame or between frames, in a song or not.
-  void count_picture(std::int64_t now_us, bool in_song, bool game_frame);
+  /// Counts a picture drawn at `now_us` (or a frame whose picture was left as shown: `drawn`
+  /// false), of a game frame or between frames, in a song or not.
+  void count_picture(std::int64_t now_us, bool in_song, bool game_frame, bool drawn = true);
   /// Carries the script on from `now_us`; its end, when it ended.
   std::optional<RunEnd> resume_script(std::int64_t now_us);
   void end_pause(std::int64_t now_us);

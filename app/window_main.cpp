@@ -124,10 +124,12 @@ int run_windowed(const Options& options, const Settings& settings) {
       seen.input = input.take();
       seen.away = input.paused();
       seen.pause_key = input.take_pause_key();
+      seen.exposed = input.take_exposed();
       seen.display = window.drawable_size();
       const FrameResult r = game.tick(std::move(seen));
-      if (r.ran || r.between || r.paused) window.present();
-      if (r.ran || r.between) game.shown();
+      // A picture the same as the one shown is not drawn again: the window keeps showing it.
+      if (r.drawn) window.present();
+      if (r.drawn && (r.ran || r.between)) game.shown();
       if (r.ended) {
         if (options.frame_stats) {
           std::cerr << game.stats().report();

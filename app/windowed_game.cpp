@@ -86,12 +86,13 @@ WindowedGame::WindowedGame(const Options& options, const Settings& settings, Run
       ads_(host_.density),
       pause_(host_.density),
       events_(events_for(options)),
-      game_(Platform{renderer_, audio_, host_.files, ads_, display_}, settings, events_,
+      game_(Platform{recorder_, audio_, host_.files, ads_, display_}, settings, events_,
             options.seed),
       session_(game_, audio_, display_, host_.now_us(),
                {host_.pacing, host_.now_us,
                 [this](InputFrame input) { return ads_.take_touches(std::move(input), display_); },
-                [this] { draw_overlay(false); }, host_.refresh_hz}) {
+                [this](const DrawList& list, bool between) { return draw_picture(list, between); },
+                host_.refresh_hz}) {
   renderer_.set_display_size(display_);
   // Every frame ends with the ads over it (draw_overlay), which show it.
   renderer_.set_shown_by_overlay(true);
@@ -107,7 +108,11 @@ WindowedGame::WindowedGame(const Options& options, const Settings& settings, Run
 }
 
 FrameResult WindowedGame::tick(HostInput input) {
-  if (input.display) renderer_.set_display_size(*input.display);
+  if (input.display && *input.display != renderer_.display_size()) {
+    renderer_.set_display_size(*input.display);
+    stale_ = true;
+  }
+  if (input.exposed) stale_ = true;
   input.input = pause_.take(std::move(input.input), input.pause_key,
                             input.display.value_or(display_), pause_button_shown());
   input.away = input.away || pause_.paused();
@@ -116,19 +121,34 @@ FrameResult WindowedGame::tick(HostInput input) {
   if (first_shown_) finish_loading();
   // The rate the pictures are paced at, before the frame can change the screen.
   picture_period_us_ = session_.picture_period_us();
-  const FrameResult r = session_.tick(host_.now_us(), input);
-  if (r.ran || r.between) picture_in_song_ = r.song_playing;
-  if (r.ran) pause_drawn_ = false;
-  if (r.paused) {
-    // The dimming goes over the game's frame once: drawn again, it would darken it to black.
-    if (pause_drawn_) {
-      renderer_.show();
-    } else {
-      draw_overlay(true);
-    }
+  FrameResult r = session_.tick(host_.now_us(), input);
+  if (r.drawn) picture_in_song_ = r.song_playing;
+  // The dimming goes over the game's frame once: drawn again, it would darken it to black. On a
+  // display that lost its picture, the frame under it is drawn again first.
+  if (r.paused && (!pause_drawn_ || stale_)) {
+    if (stale_ && shown_list_) renderer_.draw(*shown_list_);
+    draw_overlay(true);
     pause_drawn_ = true;
+    stale_ = false;
+    r.drawn = true;
   }
   return r;
+}
+
+bool WindowedGame::draw_picture(const DrawList& list, bool between) {
+  const OverlayLook overlay = overlay_look();
+  // Under the pause screen the picture shown is no longer the list's own.
+  if (!between && !stale_ && !pause_drawn_ && shown_list_ && overlay == shown_overlay_ &&
+      list == *shown_list_) {
+    return false;
+  }
+  renderer_.draw(list);
+  draw_overlay(false);
+  shown_list_ = list;
+  shown_overlay_ = overlay;
+  stale_ = false;
+  pause_drawn_ = false;
+  return true;
 }
 
 void WindowedGame::finish_loading() {
@@ -187,6 +207,7 @@ std::optional<std::string> WindowedGame::resize_display(DisplaySize size) {
   if (const auto* refused = std::get_if<std::string>(&resized)) return *refused;
   display_ = std::get<DisplaySize>(resized);
   renderer_.set_display_size(display_);
+  stale_ = true;
   return std::nullopt;
 }
 

@@ -79,8 +79,9 @@ class WindowedGame final : private ScriptHost {
   WindowedGame(const Options& options, const Settings& settings, RunFiles run,
                GlesRenderer::Loading loading, Host host, AssetsAtStart start = {});
 
-  /// Runs the session at the host's present time; what it drew, with the ads or the pause
-  /// screen over it, is ready to be shown.
+  /// Runs the session at the host's present time; where the result says it drew, its picture,
+  /// with the ads or the pause screen over it, is ready to be shown. A picture that would be
+  /// the one shown (the same list, the same overlay, the same display) is not drawn again.
   FrameResult tick(HostInput input);
   /// The host showed the last tick's picture: on the game screen, how long it took sets the
   /// resolution the next pictures are drawn at.
@@ -106,6 +107,16 @@ class WindowedGame final : private ScriptHost {
   /// Draws the ads, and the pause screen while paused (else the pause button), over the game's
   /// last frame.
   void draw_overlay(bool paused);
+  /// Draws `list` with the overlay over it, unless it is a frame's picture and the one shown;
+  /// whether it drew.
+  bool draw_picture(const DrawList& list, bool between);
+  /// What the overlay over a game's picture shows now.
+  struct OverlayLook {
+    HouseAds::Look ads;
+    bool pause_button = false;
+    friend bool operator==(const OverlayLook&, const OverlayLook&) = default;
+  };
+  OverlayLook overlay_look() { return {ads_.look(), pause_button_shown()}; }
   bool pause_button_shown() { return host_.touch_screen && game_.in_song(); }
   std::string draws_json() override { return "[]"; }
   bool screenshot(const std::string& file) override;
@@ -115,6 +126,7 @@ class WindowedGame final : private ScriptHost {
   std::filesystem::path sounds_dir_;
   DisplaySize display_;
   GlesRenderer renderer_;
+  DrawListRecorder recorder_;
   OpenAlAudio audio_;
   HouseAds ads_;
   PauseScreen pause_;
@@ -125,8 +137,12 @@ class WindowedGame final : private ScriptHost {
   std::int64_t picture_period_us_ = 0;  // what the last tick's picture had to keep within
   bool picture_in_song_ = false;        // that picture was of the game screen
   bool pause_drawn_ = false;            // the pause screen is over the last frame
-  bool first_shown_ = false;            // a frame has been shown
-  bool loaded_ = false;                 // what the first frame did not need is ready
+  // The picture shown: its list and overlay, unless it must be drawn again whatever comes.
+  std::optional<DrawList> shown_list_;
+  OverlayLook shown_overlay_;
+  bool stale_ = true;         // the display changed or lost its picture since it was drawn
+  bool first_shown_ = false;  // a frame has been shown
+  bool loaded_ = false;       // what the first frame did not need is ready
   // Makes ready what the first frame did not need, once.
   void finish_loading();
   std::optional<InternalResolution> resolution_;

@@ -11,6 +11,7 @@ namespace trastes {
 struct HandlerSet {
   bool begin_step = false;
   bool step = false;
+  bool end_step = false;
   bool draw = false;
   bool input = false;  ///< press, release, held or the back key
 };
@@ -23,7 +24,9 @@ constexpr HandlerSet handlers_overridden_by() {
     return !std::is_same_v<decltype(own), decltype(base)>;
   };
   return {overridden(&T::on_begin_step, &Object::on_begin_step),
-          overridden(&T::on_step, &Object::on_step), overridden(&T::on_draw, &Object::on_draw),
+          overridden(&T::on_step, &Object::on_step),
+          overridden(&T::on_end_step, &Object::on_end_step),
+          overridden(&T::on_draw, &Object::on_draw),
           overridden(&T::on_press, &Object::on_press) ||
               overridden(&T::on_release, &Object::on_release) ||
               overridden(&T::on_held, &Object::on_held) ||

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "platform/colour.h"
+#include "platform/renderer.h"
 
 namespace trastes {
 
@@ -30,12 +31,6 @@ constexpr Footprint centred_square(double size) {
   return {-size / 2, -size / 2, size / 2, size / 2};
 }
 
-/// How far past the last frame a picture drawn between two frames stands.
-struct Glide {
-  std::int64_t elapsed_us = 0;  ///< since the last frame started
-  double frame_share = 0;       ///< of the frame's period, 0 to 1
-};
-
 /// Number of timers every object has.
 inline constexpr int kTimerCount = 4;
 
@@ -48,6 +43,9 @@ class Object {
   virtual void on_create(Context&) {}
   virtual void on_begin_step(Context&) {}
   virtual void on_step(Context&) {}
+  /// Runs after the frame's steps and contacts, before it draws: what the frame's drawing shows
+  /// of the game is settled here, never while drawing.
+  virtual void on_end_step(Context&) {}
   virtual void on_draw(Context&) {}
   virtual void on_timer(Context&, int /*timer*/) {}
   virtual void on_screen_start(Context&) {}
@@ -59,11 +57,9 @@ class Object {
   virtual void on_held(Context&) {}
   virtual void on_back_key(Context&) {}
 
-  /// How much further down the plane this object is drawn `glide` past the last frame, in a
-  /// picture between frames: by default its share of the engine's motion. It only reads the game.
-  virtual double glide_y(const Context&, const Glide& glide) const {
-    return vertical_speed * glide.frame_share;
-  }
+  /// How what this object draws slides down the plane in a picture between frames: by default
+  /// its share of the engine's motion. It only reads the game.
+  virtual GlideRate glide_rate(const Context&) const { return {0, vertical_speed}; }
 
   /// The types whose overlap raises on_contact for this object; asked once, when the object has
   /// been created.

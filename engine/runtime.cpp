@@ -81,6 +81,7 @@ Object& Runtime::adopt(std::unique_ptr<Object> object, TypeId type, HandlerSet h
   entry.instances.push_back(&o);
   if (handlers.begin_step) begin_steppers_.push_back(&o);
   if (handlers.step) steppers_.push_back(&o);
+  if (handlers.end_step) end_steppers_.push_back(&o);
   if (handlers.draw) drawers_.push_back(&o);
   if (handlers.input) touchables_.push_back(&o);
   hand_out(entry);  // to whoever created it
@@ -230,7 +231,9 @@ FrameOutcome Runtime::run_frame(const InputFrame& input, std::int64_t elapsed_us
       each_object(steppers_, [this](Object& o) { o.on_step(*context_); });
   if (completed) {
     motion_phase();
-    contact_phase();
+    if (contact_phase()) {
+      each_object(end_steppers_, [this](Object& o) { o.on_end_step(*context_); });
+    }
   }
   if (!ended_) draw_phase();
   sweep();
@@ -300,37 +303,22 @@ bool Runtime::input_phase(bool back_key) {
               [this](Object& o) { o.on_held(*context_); });
 }
 
-void Runtime::draw_objects() {
-  context_->draw.begin_frame(background_);
-  if (background_image_) context_->draw.draw_background_image(*background_image_);
+void Runtime::draw_phase() {
+  Renderer& draw = context_->draw;
+  draw.begin_frame(background_);
+  if (background_image_) draw.draw_background_image(*background_image_);
   const std::size_t count = drawers_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Object& o = *drawers_[i];
-    if (!o.removed_ && o.visible) o.on_draw(*context_);
+    if (o.removed_ || !o.visible) continue;
+    // Tagged as it is drawn, so that a picture between frames slides the list, not the object.
+    draw.set_glide(o.glide_rate(*context_));
+    o.on_draw(*context_);
   }
-}
-
-void Runtime::draw_phase() {
-  draw_objects();
+  draw.set_glide({});
   // A request made while drawing takes effect before the next frame.
   if (pending()) settle_requests();
-  context_->draw.end_frame();
-}
-
-void Runtime::draw_between(const Glide& glide) {
-  if (!started_ || ended_) return;
-  // Each drawer stands back exactly where it stood, not where a move and its undoing would
-  // round it to.
-  stood_y_.clear();
-  for (Object* o : drawers_) {
-    stood_y_.push_back(o->y);
-    if (!o->removed_ && o->visible) o->y += o->glide_y(*context_, glide);
-  }
-  between_ = true;
-  draw_objects();
-  between_ = false;
-  for (std::size_t i = 0; i < stood_y_.size(); ++i) drawers_[i]->y = stood_y_[i];
-  context_->draw.end_frame();
+  draw.end_frame();
 }
 
 void Runtime::sweep() {
@@ -341,7 +329,7 @@ void Runtime::sweep() {
     std::erase_if(type.instances, gone);
     type.footprints.forget_removed();
   }
-  for (auto* phase : {&begin_steppers_, &steppers_, &drawers_, &touchables_}) {
+  for (auto* phase : {&begin_steppers_, &steppers_, &end_steppers_, &drawers_, &touchables_}) {
     std::erase_if(*phase, gone);
   }
   std::erase_if(objects_, [](const auto& o) { return o->removed(); });

@@ -33,10 +33,12 @@ enum class FrameOutcome { kRunning, kGameEnded };
 /// The engine: it owns the objects of the current screen and runs them frame by frame.
 ///
 /// Within a frame: touches are recorded, then begin-step, timers, the back key and touches over
-/// objects, step, the engine's motion, contact, draw. Within a phase objects run in creation order;
-/// one created during a phase joins from the next phase. A removed object runs no further handler.
-/// A screen request takes effect as soon as the handler that made it returns: no further handler
-/// of the old screen runs in that frame, and the frame ends with the new screen's draw.
+/// objects, step, the engine's motion, contact, end-step, draw. The draw handlers only describe
+/// the frame: they write its draw list and change nothing of the game. Within a phase objects run
+/// in creation order; one created during a phase joins from the next phase. A removed object runs
+/// no further handler. A screen request takes effect as soon as the handler that made it returns:
+/// no further handler of the old screen runs in that frame, and the frame ends with the new
+/// screen's draw.
 ///
 /// The contact phase finds the listeners in contact through their footprints sorted by top edge,
 /// taken as the engine's motion moves them, just before. Only contact handlers run in it, and
@@ -81,13 +83,6 @@ class Runtime {
   }
   /// Runs one frame standing for `elapsed_us` microseconds since the previous one.
   FrameOutcome run_frame(const InputFrame& input, std::int64_t elapsed_us);
-  /// Draws a picture between the last frame and the next, `glide` past the last: the draw
-  /// handlers run again with every object moved on by its glide_y(), which it then stands back
-  /// from. No other handler runs, and the game is left as the last frame left it.
-  void draw_between(const Glide& glide);
-  /// True while draw_between() draws: a draw handler that changes the game (a ring that widens
-  /// at every frame) changes it only on a frame.
-  bool drawing_between() const { return between_; }
 
   // Objects.
   /// Creates an object of an added type; its creation handler runs at once.
@@ -233,9 +228,6 @@ class Runtime {
   /// moving the listener or the objects they were given.
   void queue_after_turn(Object& listener);
   void draw_phase();
-  /// The background and the draw handlers, the part of a frame's drawing a picture between
-  /// frames shares.
-  void draw_objects();
   void sweep();
   std::optional<std::size_t> index_of(std::string_view name) const;
 
@@ -252,6 +244,7 @@ class Runtime {
   // these, as the others' handlers would do nothing.
   std::vector<Object*> begin_steppers_;
   std::vector<Object*> steppers_;
+  std::vector<Object*> end_steppers_;
   std::vector<Object*> drawers_;
   std::vector<Object*> touchables_;
   // Indexed by type number. Its size is settled before the first object exists, so a handler may
@@ -283,8 +276,6 @@ class Runtime {
   Rgb background_ = kBlack;
   std::optional<int> background_image_;
   bool double_tap_as_click_ = true;
-  bool between_ = false;
-  std::vector<double> stood_y_;  ///< the drawers' places while draw_between() moves them
 };
 
 }  // namespace trastes

@@ -7,6 +7,7 @@
 #include "ads/ad_objects.h"
 #include "common/click_track.h"
 #include "common/screen_names.h"
+#include "common/ticks.h"
 #include "engine/geometry.h"
 #include "game/ajustes_controls.h"
 #include "game/atras.h"
@@ -52,15 +53,14 @@ Game::Game(Platform platform, Settings settings, EventLog& events, std::uint64_t
     : platform_(platform),
       settings_(std::move(settings)),
       events_(events),
-      drawing_(platform.renderer),
       audio_(platform.audio, events),
       ads_(platform.ads, events),
       store_(platform.files, store_listener(events)),
       ajustes_(platform.files, store_listener(events)),
       random_(seed),
       runtime_(game_screens()),
-      context_{runtime_, globals_, drawing_, audio_,           ads_,     store_,
-               ajustes_, events,   random_,  platform.display, settings_} {
+      context_{runtime_, globals_, platform.renderer, audio_,           ads_,     store_,
+               ajustes_, events,   random_,           platform.display, settings_} {
   register_types();
   runtime_.attach(context_);
   runtime_.set_mapping([this](double px, double py) { return display_to_plane(px, py); });
@@ -143,15 +143,27 @@ FrameOutcome Game::frame(const InputFrame& input, std::int64_t elapsed_us) {
   return runtime_.run_frame(place_lane_targets(input), elapsed_us);
 }
 
-void Game::draw_between(std::int64_t elapsed_us) {
+const DrawList& Game::picture_between(std::int64_t elapsed_us) {
   const double period_us = 1e6 / std::max(1, runtime_.frame_rate());
   // A fret bar moves a step a frame: it never passes where the next frame puts it.
-  runtime_.draw_between({elapsed_us, std::min(1.0, static_cast<double>(elapsed_us) / period_us)});
+  slide(draw_list(),
+        {ticks_in(globals_.desired_fps, elapsed_us),
+         std::min(1.0, static_cast<double>(elapsed_us) / period_us)},
+        between_);
+  return between_;
+}
+
+std::optional<CameraView> Game::camera() const {
+  const DrawState& state = platform_.renderer.state();
+  if (!state.in_3d || !state.perspective) return std::nullopt;
+  const Camara* camara = runtime_.first<Camara>();
+  if (!camara) return std::nullopt;
+  return camara->view();
 }
 
 Point Game::display_to_plane(double px, double py) const {
-  if (drawing_.perspective_view()) {
-    if (const auto p = cast_to_plane(drawing_.camera(), px, py, platform_.display)) {
+  if (const auto view = camera()) {
+    if (const auto p = cast_to_plane(*view, px, py, platform_.display)) {
       return {(*p)[0], (*p)[1]};
     }
     // A ray above the horizon meets the plane nowhere: such a touch lands on nothing.
@@ -162,8 +174,8 @@ Point Game::display_to_plane(double px, double py) const {
 }
 
 std::optional<std::array<double, 2>> Game::plane_to_display(double x, double y) const {
-  if (drawing_.perspective_view()) {
-    return project_to_display(drawing_.camera(), {x, y, 0}, platform_.display);
+  if (const auto view = camera()) {
+    return project_to_display(*view, {x, y, 0}, platform_.display);
   }
   return flat_plane_to_display(x, y, platform_.display);
 }

@@ -10,12 +10,13 @@
 #include "common/globals.h"
 #include "common/settings.h"
 #include "engine/context.h"
-#include "engine/drawing.h"
 #include "engine/event_log.h"
 #include "engine/logged_ads.h"
 #include "engine/logged_audio.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
+#include "platform/draw_list.h"
+#include "platform/projection.h"
 #include "store/ajustes_store.h"
 #include "store/best_hits_store.h"
 
@@ -25,7 +26,7 @@ class Files;
 
 /// What a backend lends the game for a run.
 struct Platform {
-  Renderer& renderer;
+  DrawListRecorder& renderer;  ///< the game's frames are drawn into its list
   Audio& audio;
   Files& files;
   AdSdk& ads;
@@ -43,9 +44,11 @@ class Game {
   void start(int song);
   /// Runs one frame that stands for `elapsed_us` microseconds since the previous one.
   FrameOutcome frame(const InputFrame& input, std::int64_t elapsed_us);
-  /// Draws a picture `elapsed_us` after the last frame began, before the next: the notes and the
-  /// fret bars where they have slid to by then, everything else as the last frame drew it.
-  void draw_between(std::int64_t elapsed_us);
+  /// What the last frame drew.
+  const DrawList& draw_list() const { return platform_.renderer.list(); }
+  /// The picture `elapsed_us` after the last frame began, before the next: its list with the
+  /// notes and the fret bars slid to where they are by then. It lasts until the next call.
+  const DrawList& picture_between(std::int64_t elapsed_us);
   /// After a frame at `now_us` of the session's clock: the stores try again what waits for a
   /// file's lock that another program held.
   void retry_saves(std::int64_t now_us) {
@@ -64,7 +67,9 @@ class Game {
   const Runtime& runtime() const { return runtime_; }
   Globals& globals() { return globals_; }
   const Globals& globals() const { return globals_; }
-  Drawing& drawing() { return drawing_; }
+  /// The camera touches are cast through now: the game screen's, while the 3D drawing with
+  /// perspective is on; none on a flat screen.
+  std::optional<CameraView> camera() const;
   Context& context() { return context_; }
   BestHitsStore& store() { return store_; }
   AjustesStore& ajustes() { return ajustes_; }
@@ -108,7 +113,7 @@ class Game {
   Settings settings_;
   EventLog& events_;
   Globals globals_;
-  Drawing drawing_;
+  DrawList between_;  ///< the last picture between frames
   LoggedAudio audio_;
   LoggedAds ads_;
   BestHitsStore store_;

@@ -6,6 +6,7 @@ namespace trastes {
 struct DisplaySize {
   int width_px = 540;
   int height_px = 972;
+  friend bool operator==(const DisplaySize&, const DisplaySize&) = default;
 };
 
 }  // namespace trastes

@@ -9,10 +9,23 @@ namespace trastes {
 /// A point or direction in the scene (x right, y down the neck, z up out of the plane).
 struct Vec3 {
   double x = 0, y = 0, z = 0;
+  friend bool operator==(const Vec3&, const Vec3&) = default;
 };
 
 /// Texture number meaning "no texture".
 inline constexpr int kNoTexture = -1;
+
+/// The most point lights that light one shape (lights 0 to kMaxLights - 1).
+inline constexpr int kMaxLights = 8;
+
+/// How far down the plane what an object draws slides in a picture between frames: `per_tick`
+/// for each game tick elapsed since the frame, plus `per_share` times the share of the frame's
+/// period elapsed.
+struct GlideRate {
+  double per_tick = 0;
+  double per_share = 0;
+  friend bool operator==(const GlideRate&, const GlideRate&) = default;
+};
 
 /// The drawing operations the game uses. Colour, alpha, alpha test, font and the lights are
 /// drawing state: they keep the last value set from one call, and one frame, to the next.
@@ -24,6 +37,8 @@ class Renderer {
   virtual void begin_frame(Rgb background) = 0;
   /// Ends the frame and shows it.
   virtual void end_frame() = 0;
+  /// How the commands that follow slide between frames, until the next call.
+  virtual void set_glide(GlideRate rate) = 0;
 
   // 3D drawing mode switches.
   virtual void start_3d() = 0;  ///< 3D drawing with a depth test

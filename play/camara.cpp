@@ -14,6 +14,9 @@ void Camara::on_begin_step(Context& ctx) {
   frame_delta = ticks_in(ctx.g.desired_fps, ctx.rt.frame_elapsed_us());
 }
 
-void Camara::on_draw(Context& ctx) { ctx.draw.set_camera({x, y, 550}, {240, 290, 0}, {0, 0, 1}); }
+void Camara::on_draw(Context& ctx) {
+  const CameraView v = view();
+  ctx.draw.set_camera(v.eye, v.target, v.up);
+}
 
 }  // namespace trastes

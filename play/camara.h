@@ -4,6 +4,7 @@
 
 #include "common/object_type.h"
 #include "engine/object.h"
+#include "platform/projection.h"
 
 namespace trastes {
 
@@ -17,6 +18,9 @@ class Camara final : public Object {
   void on_create(Context& ctx) override;
   void on_begin_step(Context& ctx) override;
   void on_draw(Context& ctx) override;
+  /// Where the camera stands and looks: the frames draw through it and touches are cast
+  /// through it.
+  CameraView view() const { return {{x, y, 550}, {240, 290, 0}, {0, 0, 1}}; }
 
   double frame_delta = 1;  ///< ticks of real time the current frame stands for
 };

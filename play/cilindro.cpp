@@ -1,7 +1,6 @@
 #include "play/cilindro.h"
 
 #include "engine/context.h"
-#include "engine/runtime.h"
 #include "platform/renderer.h"
 
 namespace trastes {
@@ -24,6 +23,15 @@ void HitTarget::on_step(Context& ctx) {
   }
 }
 
+void HitTarget::on_end_step(Context& ctx) {
+  // After the notes' steps, which start the ring: it widens at each frame that shows it.
+  if (ctx.g.*lane_.effect == 1) {
+    tamano += 5;
+  } else {
+    tamano = 45;
+  }
+}
+
 void HitTarget::on_press(Context&) { presionado = 1; }
 
 void HitTarget::on_release(Context&) { presionado = 0; }
@@ -41,13 +49,9 @@ void HitTarget::on_draw(Context& ctx) {
 
   if (ctx.g.*lane_.effect == 1) {
     d.set_colour(lane_.ring_colour);
-    // The ring widens at each frame; a picture between frames shows it as the frame left it.
-    if (!ctx.rt.drawing_between()) tamano += 5;
     const double cx = lane_.x();
     d.draw_cylinder({cx - tamano, kHitLineY - tamano, 0}, {cx + tamano, kHitLineY + tamano, 15},
                     kNoTexture, 1, 1, 24);
-  } else {
-    tamano = 45;
   }
 }
 

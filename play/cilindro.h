@@ -16,6 +16,7 @@ class HitTarget : public Object {
 
   void on_create(Context& ctx) override;
   void on_step(Context& ctx) override;
+  void on_end_step(Context& ctx) override;
   void on_press(Context& ctx) override;
   void on_release(Context& ctx) override;
   void on_draw(Context& ctx) override;

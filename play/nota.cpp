@@ -3,7 +3,6 @@
 #include <array>
 
 #include "common/globals.h"
-#include "common/ticks.h"
 #include "engine/context.h"
 #include "engine/event_log.h"
 #include "engine/random.h"
@@ -90,9 +89,7 @@ void LaneNote::on_contact(Context& ctx, TypeId other) {
   }
 }
 
-double LaneNote::glide_y(const Context& ctx, const Glide& glide) const {
-  return ctx.g.velocidad * ticks_in(ctx.g.desired_fps, glide.elapsed_us);
-}
+GlideRate LaneNote::glide_rate(const Context& ctx) const { return {ctx.g.velocidad, 0}; }
 
 void LaneNote::on_draw(Context& ctx) {
   Renderer& d = ctx.draw;

@@ -19,7 +19,7 @@ class LaneNote : public Object {
   void on_contact(Context& ctx, TypeId other) override;
   void on_draw(Context& ctx) override;
   /// Between frames a note slides on as its step would move it over that time.
-  double glide_y(const Context& ctx, const Glide& glide) const override;
+  GlideRate glide_rate(const Context& ctx) const override;
   std::span<const TypeId> contact_types() const override;
 
   int activo = 1;      ///< 1 while the note is judged, 0 once missed

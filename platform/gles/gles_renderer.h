@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/draw_list.h"
 #include "platform/gles/glyph_atlas.h"
 #include "platform/gles/mesh.h"
 #include "platform/gles/render_target.h"
@@ -64,6 +65,10 @@ class GlesRenderer final : public Renderer {
 
   /// The display's size in pixels; the backend calls it at start and on every resize.
   void set_display_size(DisplaySize size);
+  DisplaySize display_size() const { return display_; }
+
+  /// Draws a frame's list: cleared, in the state the list starts in, each of its commands.
+  void draw(const DrawList& list) { replay(list, *this); }
   /// The last frame drawn (or the one being drawn), RGBA, top row first, at the display size
   /// (stretched as the window shows it where the frames are drawn at a lower resolution).
   std::vector<std::uint8_t> read_pixels(int& width, int& height);
@@ -105,6 +110,8 @@ class GlesRenderer final : public Renderer {
 
   void begin_frame(Rgb background) override;
   void end_frame() override;
+  /// A picture between frames comes slid in its list: nothing here slides.
+  void set_glide(GlideRate) override {}
 
   void start_3d() override;
   void end_3d() override;

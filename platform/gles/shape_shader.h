@@ -5,11 +5,9 @@
 #include <glm/glm.hpp>
 
 #include "platform/gles/gl_program.h"
+#include "platform/renderer.h"
 
 namespace trastes {
-
-/// The most point lights that light one shape.
-inline constexpr int kMaxLights = 8;
 
 /// The one shader every draw goes through: a texture times the drawing colour, lit by the ambient
 /// colour and point lights when lighting is on (per pixel with smooth shading, per face with

@@ -34,6 +34,13 @@ class HouseAds final : public AdSdk {
   InputFrame take_touches(InputFrame input, DisplaySize display);
   /// Draws the banner and the interstitial over the frame.
   void draw(GlesRenderer& renderer, DisplaySize display);
+  /// What draw() shows: equal looks draw the same.
+  struct Look {
+    std::optional<std::pair<double, double>> banner;
+    bool interstitial = false;
+    friend bool operator==(const Look&, const Look&) = default;
+  };
+  Look look() const { return {banner_, showing_}; }
 
   bool showing_interstitial() const { return showing_; }
 

@@ -49,6 +49,11 @@ bool SdlInput::handle(const SDL_Event& e, DisplaySize display) {
       away_ = false;
       break;
     case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          e.window.event == SDL_WINDOWEVENT_RESTORED) {
+        exposed_ = true;
+      }
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
           e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
         away_ = true;

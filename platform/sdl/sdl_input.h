@@ -31,6 +31,8 @@ class SdlInput {
   bool paused() const { return away_; }
   /// Whether the player pressed the pause key (P) since the last call.
   bool take_pause_key() { return std::exchange(pause_key_, false); }
+  /// Whether the window lost what it showed (uncovered, restored, resized) since the last call.
+  bool take_exposed() { return std::exchange(exposed_, false); }
   /// Whether the second click of a double click is a click of its own (a second-button click,
   /// which the game does not read) rather than a second touch. On by default, as on a phone.
   void set_double_click_is_click(bool on) { double_click_is_click_ = on; }
@@ -43,6 +45,7 @@ class SdlInput {
   TouchDevices devices_;
   std::bitset<32> mouse_buttons_;  // the buttons held while the mouse holds device 0
   bool away_ = false;              // the window is not in front
+  bool exposed_ = false;
   bool pause_key_ = false;
   bool double_click_is_click_ = true;
   InputFrame pending_;

@@ -10,7 +10,7 @@ namespace {
 using testing::GameFixture;
 
 // The textures the three plates show in the last frame, lane by lane.
-std::vector<int> plate_textures(const RecordingRenderer& renderer) {
+std::vector<int> plate_textures(const DrawListRecorder& renderer) {
   std::vector<int> out;
   for (const DrawCommand& c : renderer.commands()) {
     // The plates are the only boxes 0.5 thick lying at 15.5 to 16.

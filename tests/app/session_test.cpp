@@ -266,5 +266,55 @@ TEST(SessionPictures, ComeAtTheDisplaysRateBetweenFramesThatKeepTheirs) {
   }
 }
 
+// A host that leaves the picture shown where the list is the one it showed: the game's frames
+// keep their rate and run as ever, and only the pictures it drew count as presented.
+TEST(SessionPictures, AFrameWhosePictureIsTheOneShownPresentsNothing) {
+  GameFixture f(0);
+  std::int64_t now = 0;
+  std::vector<DrawList> drawn;
+  Session s(f.game, f.mixer, f.display, 0,
+            {Session::Pacing::kAtDue,
+             [&now] { return now; },
+             {},
+             [&drawn](const DrawList& list, bool between) {
+               if (!between && !drawn.empty() && drawn.back() == list) return false;
+               drawn.push_back(list);
+               return true;
+             },
+             60});
+  int frames = 0, presented = 0, on_menu = 0, song_frames = 0, song_pictures = 0;
+  int song_same = 0;  // pictures of the song drawn the same as the one before
+  bool tapped = false;
+  while (now < 6'000'000) {
+    f.mixer.set_time_us(now);
+    // The first menu for a second, then song 2 from its tile.
+    const bool tap = !tapped && now >= 1'000'000;
+    tapped = tapped || tap;
+    const FrameResult r = s.tick(now, tap ? seen(touch_on_tile(f.game, 2)) : seen());
+    frames += r.ran ? 1 : 0;
+    presented += r.drawn ? 1 : 0;
+    if (r.ran && now < 1'000'000) on_menu += r.drawn ? 1 : 0;
+    if (f.game.in_song()) {
+      song_frames += r.ran ? 1 : 0;
+      song_pictures += r.drawn ? 1 : 0;
+      if (r.drawn && drawn.size() > 1) song_same += drawn.back() == drawn[drawn.size() - 2];
+    }
+    if (r.drawn) s.frame_shown(now);
+    now = std::max(now + 1, r.next_due_us);
+  }
+  // The first frame starts from the renderer's first state, the second from the state the first
+  // left: from then on the still menu's lists are the same.
+  EXPECT_EQ(on_menu, 2) << "the still menu is drawn once it has settled";
+  EXPECT_EQ(static_cast<std::size_t>(presented), drawn.size());
+  ASSERT_TRUE(f.game.in_song());
+  EXPECT_GT(s.stats().rates().frames_per_second(), 26) << "the frames keep their rate";
+  EXPECT_GT(frames, 30 + 5 * 26);
+  // In the song, its frames' pictures and the one between each two of them, even before
+  // anything moves (its first fret bar comes three seconds in).
+  ASSERT_GT(song_frames, 30);
+  EXPECT_NEAR(song_pictures, 2 * song_frames, 2);
+  EXPECT_GT(song_same, 30);
+}
+
 }  // namespace
 }  // namespace trastes

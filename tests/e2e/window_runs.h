@@ -110,14 +110,17 @@ class WindowRuns : public ::testing::Test {
   }
 
   /// Runs the game under a virtual X server large enough for a 1080 × 1920 window with
-  /// `script`; returns the exit status.
-  int run(const std::string& name, const std::string& script, const std::string& args = "") {
+  /// `script`, through `launcher` (a command that runs the rest of its line) where one is given;
+  /// returns the exit status.
+  int run(const std::string& name, const std::string& script, const std::string& args = "",
+          const std::string& launcher = "") {
     const std::filesystem::path file = data_ / (name + ".script");
     std::ofstream(file) << script;
     const std::string command = "cd " + artefacts_.string() + " && ALSOFT_DRIVERS=null " +
                                 kRunLimit + TRASTES_IN_VIRTUAL_DISPLAY + " 1920x2000x24 " +
-                                TRASTES_BINARY + " --data-dir " + data_.string() + " --script " +
-                                file.string() + " " + args + " > " + name + ".log 2>&1";
+                                launcher + " " + TRASTES_BINARY + " --data-dir " + data_.string() +
+                                " --script " + file.string() + " " + args + " > " + name +
+                                ".log 2>&1";
     const int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }

@@ -26,7 +26,7 @@ std::unique_ptr<MemoryFiles> settings_file(const std::string& text) {
 std::vector<std::string_view> texts(const GameFixture& f) {
   std::vector<std::string_view> out;
   for (const DrawCommand& c : f.renderer.commands()) {
-    if (c.op == DrawCommand::Op::kText) out.push_back(c.text);
+    if (c.op == DrawCommand::Op::kText) out.push_back(f.renderer.list().text(c));
   }
   return out;
 }

@@ -68,7 +68,7 @@ class GlesRendererTest : public ::testing::Test {
 
   // Ends the frame and keeps what it shows.
   void finish() {
-    renderer_->end_frame();
+    renderer_->draw(list_.list());
     frame_ = renderer_->read_pixels(width_, height_);
   }
 
@@ -94,19 +94,21 @@ class GlesRendererTest : public ::testing::Test {
   }
 
   void start_game_view() {
-    renderer_->start_3d();
-    renderer_->set_perspective(true);
-    renderer_->set_camera(kGameCamera.eye, kGameCamera.target, kGameCamera.up);
+    list_.start_3d();
+    list_.set_perspective(true);
+    list_.set_camera(kGameCamera.eye, kGameCamera.target, kGameCamera.up);
   }
 
   // 3D drawing seen straight down onto the plane, as on a flat screen.
   void start_flat_3d() {
-    renderer_->start_3d();
-    renderer_->set_perspective(false);
+    list_.start_3d();
+    list_.set_perspective(false);
   }
 
   std::unique_ptr<TestAssets> assets_;
   std::unique_ptr<GlesRenderer> renderer_;
+  DrawListRecorder
+      list_;  // what each test draws, as the game draws it: the renderer draws the list
   std::vector<std::uint8_t> frame_;
   int width_ = 0;
   int height_ = 0;
@@ -129,9 +131,9 @@ TEST_F(GlesRendererTest, PlaneIsScaledToFitAndCentredInTheBackground) {
   for (const LetterboxCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.display.width_px << " x " << c.display.height_px);
     renderer_->set_display_size(c.display);
-    renderer_->begin_frame(kBlue);
-    renderer_->set_colour(kRed);
-    renderer_->draw_rectangle(-50, 0, 530, 20, false);  // a strip along the top of the plane
+    list_.begin_frame(kBlue);
+    list_.set_colour(kRed);
+    list_.draw_rectangle(-50, 0, 530, 20, false);  // a strip along the top of the plane
     finish();
     ASSERT_EQ(width_, c.display.width_px);
     ASSERT_EQ(height_, c.display.height_px);
@@ -149,10 +151,10 @@ TEST_F(GlesRendererTest, PlaneIsScaledToFitAndCentredInTheBackground) {
 }
 
 TEST_F(GlesRendererTest, EndFrameCopiesTheFrameToTheWindow) {
-  renderer_->begin_frame(kBlue);
-  renderer_->set_colour(kRed);
-  renderer_->draw_rectangle(0, 0, 240, 432, false);
-  renderer_->end_frame();
+  list_.begin_frame(kBlue);
+  list_.set_colour(kRed);
+  list_.draw_rectangle(0, 0, 240, 432, false);
+  renderer_->draw(list_.list());
   std::uint8_t top_left[4] = {}, bottom_right[4] = {};
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   // The window's framebuffer has its bottom row first.
@@ -163,15 +165,15 @@ TEST_F(GlesRendererTest, EndFrameCopiesTheFrameToTheWindow) {
 }
 
 TEST_F(GlesRendererTest, RectanglesAreFilledOrOutlinedAndBlendedAtTheAlpha) {
-  renderer_->begin_frame(kBlue);
-  renderer_->set_colour(kRed);
-  renderer_->draw_rectangle(20, 20, 120, 120, false);
-  renderer_->set_alpha(0.5);
-  renderer_->draw_rectangle(300, 120, 200, 20, false);  // corners given the other way round
-  renderer_->set_alpha(1);
+  list_.begin_frame(kBlue);
+  list_.set_colour(kRed);
+  list_.draw_rectangle(20, 20, 120, 120, false);
+  list_.set_alpha(0.5);
+  list_.draw_rectangle(300, 120, 200, 20, false);  // corners given the other way round
+  list_.set_alpha(1);
   // Its edges fall on whole display pixels (multiples of 8 units are 9 pixels), so that each
   // side covers a pixel wholly even where the edges of shapes are anti-aliased.
-  renderer_->draw_rectangle(24, 200, 120, 304, true);
+  list_.draw_rectangle(24, 200, 120, 304, true);
   finish();
   EXPECT_TRUE(near(at_plane(70, 70), kRed));
   EXPECT_TRUE(near(at_plane(250, 70), {128, 0, 128}));
@@ -184,18 +186,18 @@ TEST_F(GlesRendererTest, RectanglesAreFilledOrOutlinedAndBlendedAtTheAlpha) {
   EXPECT_TRUE(near(at_plane(27, 250), kBlue));
 
   // The colour set in the last frame still holds.
-  renderer_->begin_frame(kBlack);
-  renderer_->draw_rectangle(20, 20, 120, 120, false);
+  list_.begin_frame(kBlack);
+  list_.draw_rectangle(20, 20, 120, 120, false);
   finish();
   EXPECT_TRUE(near(at_plane(70, 70), kRed));
 }
 
 TEST_F(GlesRendererTest, ImagesAreCentredScaledMirroredAndTinted) {
-  renderer_->begin_frame(kBlue);
+  list_.begin_frame(kBlue);
   // Image 1 is a red pixel left of a green one, two pixels to a unit of the plane: at scale 80
   // it covers 80 × 40.
-  renderer_->draw_image(1, 240, 200, -80, 80, kWhite);
-  renderer_->draw_image(1, 240, 400, 80, 80, {128, 255, 255});
+  list_.draw_image(1, 240, 200, -80, 80, kWhite);
+  list_.draw_image(1, 240, 400, 80, 80, {128, 255, 255});
   finish();
   EXPECT_TRUE(near(at_plane(220, 200), kGreen, 4));
   EXPECT_TRUE(near(at_plane(260, 200), kRed, 4));
@@ -205,7 +207,9 @@ TEST_F(GlesRendererTest, ImagesAreCentredScaledMirroredAndTinted) {
   EXPECT_TRUE(near(at_plane(220, 400), {128, 0, 0}, 4));
   EXPECT_TRUE(near(at_plane(260, 400), kGreen, 4));
 
-  EXPECT_THROW(renderer_->draw_image(7, 240, 400, 1, 1, kWhite), std::runtime_error);
+  list_.begin_frame(kBlue);
+  list_.draw_image(7, 240, 400, 1, 1, kWhite);
+  EXPECT_THROW(renderer_->draw(list_.list()), std::runtime_error);
 }
 
 TEST_F(GlesRendererTest, TextCoversItsGlyphsInTheColourStepping35PerDigit) {
@@ -216,12 +220,12 @@ TEST_F(GlesRendererTest, TextCoversItsGlyphsInTheColourStepping35PerDigit) {
   const double mid_y = (SquareFont::kAscent - SquareFont::kTop / 2.0) * k;
   const double top = (SquareFont::kAscent - SquareFont::kTop) * k;
 
-  renderer_->begin_frame(kBlue);
-  renderer_->set_colour(kYellow);
-  renderer_->draw_text(100, 100, "07");
-  renderer_->transform_translate(100, 300, 0);
-  renderer_->draw_text(0, 0, "1");
-  renderer_->transform_reset();
+  list_.begin_frame(kBlue);
+  list_.set_colour(kYellow);
+  list_.draw_text(100, 100, "07");
+  list_.transform_translate(100, 300, 0);
+  list_.draw_text(0, 0, "1");
+  list_.transform_reset();
   finish();
   EXPECT_TRUE(near(at_plane(100 + mid_x, 100 + mid_y), kYellow));
   EXPECT_TRUE(near(at_plane(135 + mid_x, 100 + mid_y), kYellow));
@@ -235,12 +239,12 @@ TEST_F(GlesRendererTest, TextCoversItsGlyphsInTheColourStepping35PerDigit) {
 TEST_F(GlesRendererTest, TextLiesInTheCurrentTransformIn3d) {
   // The tilted frame of the game's progress display, as the time label draws in it.
   const double k = kDigitAdvance / testing::SquareFont::kAdvance;
-  renderer_->begin_frame(kBlue);
+  list_.begin_frame(kBlue);
   start_game_view();
-  renderer_->set_colour(kYellow);
-  renderer_->transform_rotate_x(45);
-  renderer_->draw_text(200, -425, "8");
-  renderer_->transform_reset();
+  list_.set_colour(kYellow);
+  list_.transform_rotate_x(45);
+  list_.draw_text(200, -425, "8");
+  list_.transform_reset();
   finish();
   const double mid_x = 200 + 300 * k;
   const double mid_y = -425 + 450 * k;
@@ -276,28 +280,28 @@ TEST_F(GlesRendererTest, LitColourIsColourTimesAmbientPlusTheLightsOwn) {
   };
   for (const LightCase& c : cases) {
     SCOPED_TRACE(c.name);
-    renderer_->begin_frame(kBlack);
+    list_.begin_frame(kBlack);
     start_flat_3d();
-    renderer_->set_lighting(c.lighting);
-    renderer_->set_ambient({64, 64, 64});
-    renderer_->define_point_light(1, {240, 432, 300}, kRange, c.light);
-    renderer_->enable_light(1, c.light_on);
-    renderer_->set_colour(kColour);
+    list_.set_lighting(c.lighting);
+    list_.set_ambient({64, 64, 64});
+    list_.define_point_light(1, {240, 432, 300}, kRange, c.light);
+    list_.enable_light(1, c.light_on);
+    list_.set_colour(kColour);
     switch (c.placement) {
       case BoxPlacement::kPlain:
-        renderer_->draw_box({140, 332, -10}, {340, 532, 0}, kNoTexture, 1, 1);
+        list_.draw_box({140, 332, -10}, {340, 532, 0}, kNoTexture, 1, 1);
         break;
       case BoxPlacement::kCornersSwapped:
-        renderer_->draw_box({340, 532, 0}, {140, 332, -10}, kNoTexture, 1, 1);
+        list_.draw_box({340, 532, 0}, {140, 332, -10}, kNoTexture, 1, 1);
         break;
       case BoxPlacement::kTurnedByTransform:
-        renderer_->transform_rotate_x(90);  // (x, y, z) -> (x, z, -y)
-        renderer_->draw_box({140, 0, 332}, {340, 10, 532}, kNoTexture, 1, 1);
-        renderer_->transform_reset();
+        list_.transform_rotate_x(90);  // (x, y, z) -> (x, z, -y)
+        list_.draw_box({140, 0, 332}, {340, 10, 532}, kNoTexture, 1, 1);
+        list_.transform_reset();
         break;
     }
-    renderer_->set_lighting(false);
-    renderer_->end_3d();
+    list_.set_lighting(false);
+    list_.end_3d();
     finish();
     centre[c.name] = at_plane(240, 432);
     if (!c.light_on) {
@@ -327,18 +331,18 @@ TEST_F(GlesRendererTest, LitColourIsColourTimesAmbientPlusTheLightsOwn) {
 TEST_F(GlesRendererTest, SmoothShadingVariesAcrossAFaceAndFlatShadingDoesNot) {
   for (const bool smooth : {true, false}) {
     SCOPED_TRACE(smooth ? "smooth" : "flat");
-    renderer_->begin_frame(kBlack);
+    list_.begin_frame(kBlack);
     start_flat_3d();
-    renderer_->set_lighting(true);
-    renderer_->set_smooth_shading(smooth);
-    renderer_->set_ambient(kBlack);
+    list_.set_lighting(true);
+    list_.set_smooth_shading(smooth);
+    list_.set_ambient(kBlack);
     // A light just above one corner of a floor 400 wide: bright there, dim at the next corner.
-    renderer_->define_point_light(1, {40, 200, 50}, 40000, kWhite);
-    renderer_->enable_light(1, true);
-    renderer_->set_colour(kWhite);
-    renderer_->draw_floor({40, 200, 0}, {440, 600, 0}, kNoTexture, 1, 1);
-    renderer_->set_lighting(false);
-    renderer_->end_3d();
+    list_.define_point_light(1, {40, 200, 50}, 40000, kWhite);
+    list_.enable_light(1, true);
+    list_.set_colour(kWhite);
+    list_.draw_floor({40, 200, 0}, {440, 600, 0}, kNoTexture, 1, 1);
+    list_.set_lighting(false);
+    list_.end_3d();
     finish();
     // Both points lie along the same edge, hence in the same triangle.
     const Pixel bright_end = at_plane(50, 205);
@@ -350,21 +354,21 @@ TEST_F(GlesRendererTest, SmoothShadingVariesAcrossAFaceAndFlatShadingDoesNot) {
       EXPECT_GT(bright_end.r, 0);
     }
   }
-  renderer_->set_smooth_shading(true);
+  list_.set_smooth_shading(true);
 }
 
 TEST_F(GlesRendererTest, AlphaTestDiscardsTransparentTexelsSoTheyHideNothing) {
   for (const bool alpha_test : {true, false}) {
     SCOPED_TRACE(alpha_test ? "alpha test on" : "alpha test off");
-    renderer_->begin_frame(kBlue);
+    list_.begin_frame(kBlue);
     start_flat_3d();
-    renderer_->set_alpha_test(alpha_test);
-    renderer_->set_colour(kWhite);
+    list_.set_alpha_test(alpha_test);
+    list_.set_colour(kWhite);
     // Texture 11, red beside transparent, on a quad in front; then a green quad behind it.
-    renderer_->draw_floor({140, 332, 10}, {340, 532, 10}, 11, 1, 1);
-    renderer_->set_colour(kGreen);
-    renderer_->draw_floor({100, 300, 0}, {380, 560, 0}, kNoTexture, 1, 1);
-    renderer_->end_3d();
+    list_.draw_floor({140, 332, 10}, {340, 532, 10}, 11, 1, 1);
+    list_.set_colour(kGreen);
+    list_.draw_floor({100, 300, 0}, {380, 560, 0}, kNoTexture, 1, 1);
+    list_.end_3d();
     finish();
     EXPECT_TRUE(near(at_plane(190, 432), kRed));
     EXPECT_TRUE(near(at_plane(120, 432), kGreen));
@@ -372,7 +376,7 @@ TEST_F(GlesRendererTest, AlphaTestDiscardsTransparentTexelsSoTheyHideNothing) {
     // it is blended away yet still stands in front of the green quad.
     EXPECT_TRUE(near(at_plane(290, 432), alpha_test ? kGreen : kBlue));
   }
-  renderer_->set_alpha_test(false);
+  list_.set_alpha_test(false);
 }
 
 struct DepthCase {
@@ -386,16 +390,16 @@ TEST_F(GlesRendererTest, DepthTestShowsTheNearerOfTwoQuadsOneUnitApartInEitherOr
   const DepthCase cases[] = {{-292, true}, {-292, false}, {-400, true}, {-400, false}};
   for (const DepthCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "z " << c.near_z << (c.near_first ? " near first" : ""));
-    renderer_->begin_frame(kBlue);
+    list_.begin_frame(kBlue);
     start_game_view();
-    renderer_->transform_rotate_x(45);
+    list_.transform_rotate_x(45);
     for (const bool near_quad : {c.near_first, !c.near_first}) {
       const double z = near_quad ? c.near_z : c.near_z - 1;
-      renderer_->set_colour(near_quad ? kRed : kGreen);
-      renderer_->draw_floor({-200, -800, z}, {680, -600, z}, kNoTexture, 1, 1);
+      list_.set_colour(near_quad ? kRed : kGreen);
+      list_.draw_floor({-200, -800, z}, {680, -600, z}, kNoTexture, 1, 1);
     }
-    renderer_->transform_reset();
-    renderer_->end_3d();
+    list_.transform_reset();
+    list_.end_3d();
     finish();
     for (const double x : {0.0, 240.0, 480.0}) {
       for (const double y : {-780.0, -700.0, -620.0}) {
@@ -406,13 +410,13 @@ TEST_F(GlesRendererTest, DepthTestShowsTheNearerOfTwoQuadsOneUnitApartInEitherOr
 }
 
 TEST_F(GlesRendererTest, FlatDrawingPaintsInOrderOnce3dEnds) {
-  renderer_->begin_frame(kBlue);
-  renderer_->start_3d();
-  renderer_->end_3d();
-  renderer_->set_colour(kRed);
-  renderer_->draw_floor({100, 100, 0}, {300, 300, 0}, kNoTexture, 1, 1);
-  renderer_->set_colour(kGreen);
-  renderer_->draw_floor({200, 100, 0}, {400, 300, 0}, kNoTexture, 1, 1);
+  list_.begin_frame(kBlue);
+  list_.start_3d();
+  list_.end_3d();
+  list_.set_colour(kRed);
+  list_.draw_floor({100, 100, 0}, {300, 300, 0}, kNoTexture, 1, 1);
+  list_.set_colour(kGreen);
+  list_.draw_floor({200, 100, 0}, {400, 300, 0}, kNoTexture, 1, 1);
   finish();
   EXPECT_TRUE(near(at_plane(150, 200), kRed));
   EXPECT_TRUE(near(at_plane(250, 200), kGreen));
@@ -425,15 +429,15 @@ TEST_F(GlesRendererTest, GameCameraFillsTheDisplayAndShowsEachLaneWhereTheProjec
   for (const DisplaySize display : displays) {
     SCOPED_TRACE(::testing::Message() << display.width_px << " x " << display.height_px);
     renderer_->set_display_size(display);
-    renderer_->begin_frame(kBlue);
+    list_.begin_frame(kBlue);
     start_game_view();
-    renderer_->set_colour(kYellow);
-    renderer_->draw_floor({-1500, -1000, -1}, {2000, 1000, -1}, kNoTexture, 1, 1);
-    renderer_->set_colour(kRed);
-    renderer_->draw_floor({56, 560, 0}, {136, 640, 0}, kNoTexture, 1, 1);
-    renderer_->set_colour(kGreen);
-    renderer_->draw_floor({344, 560, 0}, {424, 640, 0}, kNoTexture, 1, 1);
-    renderer_->end_3d();
+    list_.set_colour(kYellow);
+    list_.draw_floor({-1500, -1000, -1}, {2000, 1000, -1}, kNoTexture, 1, 1);
+    list_.set_colour(kRed);
+    list_.draw_floor({56, 560, 0}, {136, 640, 0}, kNoTexture, 1, 1);
+    list_.set_colour(kGreen);
+    list_.draw_floor({344, 560, 0}, {424, 640, 0}, kNoTexture, 1, 1);
+    list_.end_3d();
     finish();
     EXPECT_TRUE(near(seen({96, 600, 0}), kRed));
     EXPECT_TRUE(near(seen({384, 600, 0}), kGreen));
@@ -452,18 +456,18 @@ TEST_F(GlesRendererTest, GameCameraFillsTheDisplayAndShowsEachLaneWhereTheProjec
 
 TEST_F(GlesRendererTest, ABoxOfNoHeightShowsItsLitTopFace) {
   // A side rail under the game's light, seen through the game's camera.
-  renderer_->begin_frame(kBlack);
+  list_.begin_frame(kBlack);
   start_game_view();
-  renderer_->set_lighting(true);
-  renderer_->set_ambient({64, 64, 64});
-  renderer_->define_point_light(1, {240, 720, 500}, 40000, kWhite);
-  renderer_->enable_light(1, true);
-  renderer_->set_colour(kWhite);
-  renderer_->transform_translate(96, 0, 0);
-  renderer_->draw_box({-10, 300, 0}, {10, 700, 0}, 0, 1, 1);
-  renderer_->transform_reset();
-  renderer_->set_lighting(false);
-  renderer_->end_3d();
+  list_.set_lighting(true);
+  list_.set_ambient({64, 64, 64});
+  list_.define_point_light(1, {240, 720, 500}, 40000, kWhite);
+  list_.enable_light(1, true);
+  list_.set_colour(kWhite);
+  list_.transform_translate(96, 0, 0);
+  list_.draw_box({-10, 300, 0}, {10, 700, 0}, 0, 1, 1);
+  list_.transform_reset();
+  list_.set_lighting(false);
+  list_.end_3d();
   finish();
   // Lit from above it is nearly white; its underside would show the ambient 64 alone.
   EXPECT_GT(seen({96, 500, 0}).r, 230);
@@ -471,14 +475,14 @@ TEST_F(GlesRendererTest, ABoxOfNoHeightShowsItsLitTopFace) {
 }
 
 TEST_F(GlesRendererTest, CylindersAreDiscsFromAboveAndTexturesRepeat) {
-  renderer_->begin_frame(kBlue);
+  list_.begin_frame(kBlue);
   start_flat_3d();
-  renderer_->set_colour(kYellow);
-  renderer_->draw_cylinder({190, 232, 0}, {290, 332, 15}, kNoTexture, 1, 1, 24);
-  renderer_->set_colour(kWhite);
+  list_.set_colour(kYellow);
+  list_.draw_cylinder({190, 232, 0}, {290, 332, 15}, kNoTexture, 1, 1, 24);
+  list_.set_colour(kWhite);
   // Texture 12 (red beside green) repeated twice across a box.
-  renderer_->draw_box({40, 500, 0}, {440, 600, 5}, 12, 2, 1);
-  renderer_->end_3d();
+  list_.draw_box({40, 500, 0}, {440, 600, 5}, 12, 2, 1);
+  list_.end_3d();
   finish();
   EXPECT_TRUE(near(at_plane(240, 282), kYellow));
   EXPECT_TRUE(near(at_plane(240, 237), kYellow));

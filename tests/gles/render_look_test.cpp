@@ -46,7 +46,7 @@ class RenderLookTest : public ::testing::Test {
   }
 
   void finish() {
-    renderer_->end_frame();
+    renderer_->draw(list_.list());
     frame_ = renderer_->read_pixels(width_, height_);
   }
 
@@ -66,24 +66,26 @@ class RenderLookTest : public ::testing::Test {
 
   // The game screen's 3D mode, camera and light, as its set-up leaves them.
   void start_game_scene() {
-    renderer_->start_3d();
-    renderer_->set_perspective(true);
-    renderer_->set_lighting(true);
-    renderer_->set_smooth_shading(true);
-    renderer_->set_camera(kGameCamera.eye, kGameCamera.target, kGameCamera.up);
-    renderer_->set_ambient({64, 64, 64});
-    renderer_->define_point_light(1, {240, 720, 500}, 40000, kWhite);
-    renderer_->enable_light(1, true);
+    list_.start_3d();
+    list_.set_perspective(true);
+    list_.set_lighting(true);
+    list_.set_smooth_shading(true);
+    list_.set_camera(kGameCamera.eye, kGameCamera.target, kGameCamera.up);
+    list_.set_ambient({64, 64, 64});
+    list_.define_point_light(1, {240, 720, 500}, 40000, kWhite);
+    list_.enable_light(1, true);
   }
 
   void end_game_scene() {
-    renderer_->set_lighting(false);
-    renderer_->set_smooth_shading(false);
-    renderer_->end_3d();
+    list_.set_lighting(false);
+    list_.set_smooth_shading(false);
+    list_.end_3d();
   }
 
   std::unique_ptr<TestAssets> assets_;
   std::unique_ptr<GlesRenderer> renderer_;
+  DrawListRecorder
+      list_;  // what each test draws, as the game draws it: the renderer draws the list
   DisplaySize display_;
   std::vector<std::uint8_t> frame_;
   int width_ = 0;
@@ -101,12 +103,12 @@ TEST_F(RenderLookTest, ANoteShowsAWhiteHighlightOverItsColourAndADarkerRim) {
                             {96, 100, kRed}, {240, 0, kMagenta},   {384, 300, kYellow}};
   for (const NoteCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "note at " << c.x << ", " << c.y);
-    renderer_->begin_frame(kBlack);
+    list_.begin_frame(kBlack);
     start_game_scene();
-    renderer_->set_colour(c.colour);
-    renderer_->transform_translate(c.x, c.y, 0);
-    renderer_->draw_cylinder({-45, -45, 0}, {45, 45, 15}, kNoTexture, 1, 1, 24);
-    renderer_->transform_reset();
+    list_.set_colour(c.colour);
+    list_.transform_translate(c.x, c.y, 0);
+    list_.draw_cylinder({-45, -45, 0}, {45, 45, 15}, kNoTexture, 1, 1, 24);
+    list_.transform_reset();
     end_game_scene();
     finish();
     // The pixels of its top, inside the rim.
@@ -134,15 +136,15 @@ TEST_F(RenderLookTest, TheLightMakesAPoolThatFadesWithDistanceAndEndsAtItsRange)
   const int ambient_only = static_cast<int>(std::lround(160 * 64 / 255.0));
   for (const double range : {40000.0, 250.0}) {
     SCOPED_TRACE(::testing::Message() << "range " << range);
-    renderer_->begin_frame(kBlack);
-    renderer_->start_3d();
-    renderer_->set_lighting(true);
-    renderer_->set_smooth_shading(true);
-    renderer_->set_ambient({64, 64, 64});
-    renderer_->define_point_light(1, {240, 100, 300}, range, kWhite);
-    renderer_->enable_light(1, true);
-    renderer_->set_colour(kGrey);
-    renderer_->draw_floor({0, 0, 0}, {480, 864, 0}, kNoTexture, 1, 1);
+    list_.begin_frame(kBlack);
+    list_.start_3d();
+    list_.set_lighting(true);
+    list_.set_smooth_shading(true);
+    list_.set_ambient({64, 64, 64});
+    list_.define_point_light(1, {240, 100, 300}, range, kWhite);
+    list_.enable_light(1, true);
+    list_.set_colour(kGrey);
+    list_.draw_floor({0, 0, 0}, {480, 864, 0}, kNoTexture, 1, 1);
     end_game_scene();
     finish();
     const double scale = static_cast<double>(width_) / kPlaneWidth;
@@ -166,15 +168,15 @@ TEST_F(RenderLookTest, AThinLineDownTheNeckWidensSmoothlyWithoutSteps) {
   // The middle lane line, white and unlit, through the game's camera: its drawn width in each
   // row (the sum of its coverage) grows steadily towards the player instead of jumping by
   // whole pixels where it meets the pixel grid.
-  renderer_->begin_frame(kBlack);
-  renderer_->start_3d();
-  renderer_->set_perspective(true);
-  renderer_->set_camera(kGameCamera.eye, kGameCamera.target, kGameCamera.up);
-  renderer_->set_colour(kWhite);
-  renderer_->transform_translate(240.3, 0, 0);
-  renderer_->draw_box({-2, -400, 0}, {2, 680, 0.5}, kNoTexture, 1, 1);
-  renderer_->transform_reset();
-  renderer_->end_3d();
+  list_.begin_frame(kBlack);
+  list_.start_3d();
+  list_.set_perspective(true);
+  list_.set_camera(kGameCamera.eye, kGameCamera.target, kGameCamera.up);
+  list_.set_colour(kWhite);
+  list_.transform_translate(240.3, 0, 0);
+  list_.draw_box({-2, -400, 0}, {2, 680, 0.5}, kNoTexture, 1, 1);
+  list_.transform_reset();
+  list_.end_3d();
   finish();
   const auto top = project_to_display(kGameCamera, {240, 0, 0}, display_);
   const auto bottom = project_to_display(kGameCamera, {240, 600, 0}, display_);
@@ -215,10 +217,10 @@ TEST_F(RenderLookTest, TheBackgroundImageCoversThePlaneAndReachesTheDisplaysEdge
   for (const BackgroundCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.display.width_px << " x " << c.display.height_px);
     show_on(c.display);
-    renderer_->begin_frame(kBlack);
-    renderer_->draw_background_image(15);
-    renderer_->set_colour(kWhite);
-    renderer_->draw_rectangle(200, 400, 280, 460, false);  // what the screen's objects draw
+    list_.begin_frame(kBlack);
+    list_.draw_background_image(15);
+    list_.set_colour(kWhite);
+    list_.draw_rectangle(200, 400, 280, 460, false);  // what the screen's objects draw
     finish();
     const Viewport vp = letterbox(c.display);
     const auto plane = [&](double x, double y) {

@@ -61,14 +61,16 @@ class GlSongRun final : private ScriptHost {
  private:
   Session::Setup session_setup() {
     Session::Setup setup;
-    setup.draw_overlay = [this] { frame_drawn(); };
+    setup.draw = [this](const DrawList& list, bool) { return frame_drawn(list); };
     return setup;
   }
-  // After each frame, as the windowed game draws its overlay.
-  void frame_drawn() {
-    if (!game_.in_song()) return;
+  // Each frame's list, drawn as the windowed game draws it.
+  bool frame_drawn(const DrawList& list) {
+    renderer_.draw(list);
+    if (!game_.in_song()) return true;
     if (!song_start_us_) song_start_us_ = session_.now_us();
     frames_.push_back({session_.now_us() - *song_start_us_, renderer_.draw_calls_last_frame()});
+    return true;
   }
   std::string draws_json() override { return "[]"; }
   // The script takes no screenshot and keeps the display's size.
@@ -76,12 +78,13 @@ class GlSongRun final : private ScriptHost {
   std::optional<std::string> resize_display(DisplaySize) override { return "a fixed display"; }
 
   GlesRenderer renderer_{TRASTES_ASSETS_DIR};
+  DrawListRecorder recorder_;
   VirtualMixer mixer_{track_length_us};
   MemoryFiles files_;
   RecordingAds ads_;
   DisplaySize display_ = kSmallDisplay;
   EventLog events_;
-  Game game_{Platform{renderer_, mixer_, files_, ads_, display_}, Settings{}, events_, 1};
+  Game game_{Platform{recorder_, mixer_, files_, ads_, display_}, Settings{}, events_, 1};
   Session session_{game_, mixer_, display_, 0, session_setup()};
   std::int64_t now_us_ = 0;
   std::optional<std::int64_t> song_start_us_;

@@ -16,9 +16,9 @@
 #include "app/session.h"
 #include "game/calibracion.h"
 #include "game/game.h"
+#include "platform/draw_list.h"
 #include "platform/headless/memory_files.h"
 #include "platform/headless/recording_ads.h"
-#include "platform/headless/recording_renderer.h"
 #include "platform/openal/openal_audio.h"
 #include "play/nota.h"
 
@@ -87,7 +87,7 @@ class LoopbackGame {
   OpenAlAudio audio_{TRASTES_ASSETS_DIR "/sounds", OpenAlAudio::Output::kLoopback, game_sounds(), 1,
                      OpenAlAudio::Refills::kPump};
   ReportedLatency reported_;
-  RecordingRenderer renderer_;
+  DrawListRecorder renderer_;
   RecordingAds ads_;
   DisplaySize display_;
   EventLog events_;

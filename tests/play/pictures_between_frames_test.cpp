@@ -66,7 +66,8 @@ class PicturesBetweenFrames : public ::testing::Test {
 
 TEST_F(PicturesBetweenFrames, SlideTheNotesAndFretBarsOnAndChangeNothingElse) {
   ASSERT_TRUE(ready());
-  const std::vector<DrawCommand> frame = f.renderer.commands();
+  const DrawList frame_list = f.renderer.list();
+  const std::vector<DrawCommand>& frame = frame_list.commands;
   const auto stood = places();
   const auto rings_before = rings();
   const Globals globals_before = f.g();
@@ -75,8 +76,8 @@ TEST_F(PicturesBetweenFrames, SlideTheNotesAndFretBarsOnAndChangeNothingElse) {
   const std::size_t bars = f.game.runtime().live_count(trasto::kType);
 
   const std::int64_t elapsed_us = 12'345;
-  f.game.draw_between(elapsed_us);
-  const std::vector<DrawCommand>& between = f.renderer.commands();
+  const DrawList& between_list = f.game.picture_between(elapsed_us);
+  const std::vector<DrawCommand>& between = between_list.commands;
 
   const double note_step = f.g().velocidad * ticks_in(f.g().desired_fps, elapsed_us);
   const double bar_step = 12.0 * static_cast<double>(elapsed_us) / (1e6 / 30);
@@ -97,11 +98,13 @@ TEST_F(PicturesBetweenFrames, SlideTheNotesAndFretBarsOnAndChangeNothingElse) {
       EXPECT_EQ(a.a.z, b.a.z);
       continue;
     }
-    EXPECT_EQ(draws_json({a}), draws_json({b})) << "command " << i;
+    EXPECT_TRUE(a == b) << "command " << i;
   }
   EXPECT_EQ(notes_moved, static_cast<int>(visible_notes));
   EXPECT_EQ(bars_moved, static_cast<int>(bars));
-  EXPECT_EQ(f.renderer.background(), f.game.runtime().background());
+  EXPECT_EQ(between_list.background, frame_list.background);
+  EXPECT_EQ(between_list.start, frame_list.start);
+  EXPECT_EQ(f.renderer.list(), frame_list) << "the frame's own list stays as it was drawn";
 
   // Nothing was written back: every object stands where it stood, the rings as wide.
   EXPECT_EQ(places(), stood);
@@ -130,15 +133,15 @@ TEST(PicturesBetweenFramesRun, LeaveEveryEventAndFrameAsWithout) {
   for (int i = 0; i < 1500; ++i) {
     autoplay_frame(plain, kFrameUs);
     autoplay_frame(smooth, kFrameUs);
-    smooth.game.draw_between(kFrameUs / 3);
-    smooth.game.draw_between(2 * kFrameUs / 3);
+    smooth.game.picture_between(kFrameUs / 3);
+    smooth.game.picture_between(2 * kFrameUs / 3);
     if (i % 100 == 0) {
       smooth.frame({}, kFrameUs);
       plain.frame({}, kFrameUs);
-      smooth.game.draw_between(kFrameUs / 2);
+      smooth.game.picture_between(kFrameUs / 2);
       smooth.frame({}, kFrameUs);
       plain.frame({}, kFrameUs);
-      EXPECT_EQ(draws_json(smooth.renderer.commands()), draws_json(plain.renderer.commands()));
+      EXPECT_EQ(draws_json(smooth.renderer.list()), draws_json(plain.renderer.list()));
     }
   }
   ASSERT_GT(plain.events("hit").size(), 100u);

@@ -26,10 +26,10 @@ TEST(TouchMapping, PointWhereANoteIsDrawnMapsBackIntoItsFootprint) {
     GameFixture f(1);
     f.display = size;
     f.frame();  // the camera is set by the first draw
-    ASSERT_TRUE(f.game.drawing().perspective_view());
+    ASSERT_TRUE(f.game.camera().has_value());
     for (const double lane_x : kLaneX) {
       for (const double z : {0.0, 15.0}) {  // the note's foot and its top face
-        const auto px = project_to_display(f.game.drawing().camera(), {lane_x, 700, z}, size);
+        const auto px = project_to_display(*f.game.camera(), {lane_x, 700, z}, size);
         ASSERT_TRUE(px.has_value());
         EXPECT_GE((*px)[0], 0);
         EXPECT_LT((*px)[0], size.width_px);
@@ -39,8 +39,8 @@ TEST(TouchMapping, PointWhereANoteIsDrawnMapsBackIntoItsFootprint) {
       }
     }
     // Lane 1 is shown on the left.
-    const auto left = project_to_display(f.game.drawing().camera(), {96, 700, 0}, size);
-    const auto right = project_to_display(f.game.drawing().camera(), {384, 700, 0}, size);
+    const auto left = project_to_display(*f.game.camera(), {96, 700, 0}, size);
+    const auto right = project_to_display(*f.game.camera(), {384, 700, 0}, size);
     EXPECT_LT((*left)[0], (*right)[0]);
   }
 }
@@ -114,8 +114,7 @@ TEST(TouchMapping, AScreenTapOnADrawnNoteHitsItOnEveryDisplay) {
         return note && note->y >= kHitLineY - 40;
       })) << "lane "
           << lane;
-      const auto px =
-          project_to_display(f.game.drawing().camera(), {kLaneX[lane - 1], note->y, 15}, size);
+      const auto px = project_to_display(*f.game.camera(), {kLaneX[lane - 1], note->y, 15}, size);
       ASSERT_TRUE(px.has_value());
       ASSERT_TRUE((*px)[0] >= 0 && (*px)[0] < size.width_px && (*px)[1] >= 0 &&
                   (*px)[1] < size.height_px)

@@ -116,7 +116,7 @@ class GameFixture {
   std::vector<std::string> lines;
   HeadlessGame h;
   Game& game = h.game;
-  RecordingRenderer& renderer = h.renderer;
+  DrawListRecorder& renderer = h.renderer;
   VirtualMixer& mixer = h.mixer;
   EventLog& event_log = h.events;
   DisplaySize& display = h.display;

@@ -6,13 +6,12 @@
 #include "common/globals.h"
 #include "common/settings.h"
 #include "engine/context.h"
-#include "engine/drawing.h"
 #include "engine/event_log.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
+#include "platform/draw_list.h"
 #include "platform/headless/memory_files.h"
 #include "platform/headless/recording_ads.h"
-#include "platform/headless/recording_renderer.h"
 #include "platform/headless/virtual_mixer.h"
 #include "store/ajustes_store.h"
 #include "store/best_hits_store.h"
@@ -25,8 +24,7 @@ struct TestContext {
 
   Runtime rt;
   Globals g;
-  RecordingRenderer renderer;
-  Drawing drawing{renderer};
+  DrawListRecorder renderer;
   VirtualMixer mixer{[](int) { return std::int64_t{1000000}; }};
   RecordingAds ads;
   MemoryFiles files;
@@ -36,7 +34,7 @@ struct TestContext {
   Random random{1};
   DisplaySize display;
   Settings settings;
-  Context ctx{rt, g, drawing, mixer, ads, store, ajustes, events, random, display, settings};
+  Context ctx{rt, g, renderer, mixer, ads, store, ajustes, events, random, display, settings};
 };
 
 }  // namespace trastes::testing
