@@ -74,7 +74,7 @@ int run_windowed(const Options& options, const Settings& settings) {
   const std::filesystem::path folder = assets_folder(options.assets, executable_folder());
   std::future<CheckedLoading> checking = std::async(std::launch::async, [&folder] {
     GlesRenderer::Loading loading = first_loading(folder);
-    std::optional<AssetProblem> problem = check_assets(folder, loading.images());
+    std::optional<AssetProblem> problem = check_assets(folder);
     return CheckedLoading{std::move(loading), std::move(problem)};
   });
   std::optional<GlesRenderer::Loading> loading;

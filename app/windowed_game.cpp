@@ -132,9 +132,8 @@ FrameResult WindowedGame::tick(HostInput input) {
 }
 
 void WindowedGame::finish_loading() {
-  if (std::exchange(loaded_, true)) return;
   renderer_.finish_loading();
-  audio_.open();
+  if (!std::exchange(audio_opened_, true)) audio_.open();
 }
 
 void WindowedGame::shown() {
