@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 namespace trastes::test {
@@ -30,6 +31,20 @@ Bytes corrupted(Bytes bytes, std::uint32_t seed, int count, std::size_t from, st
   std::uniform_int_distribution<int> value(0, 255);
   for (int i = 0; i < count; ++i) bytes[offset(random)] = static_cast<unsigned char>(value(random));
   return bytes;
+}
+
+Bytes with_checksum_off(Bytes png, const char* name, std::size_t& at) {
+  const auto length = [&png](std::size_t i) {
+    return std::size_t{png[i]} << 24 | std::size_t{png[i + 1]} << 16 |
+           std::size_t{png[i + 2]} << 8 | png[i + 3];
+  };
+  for (at = 8; at + 12 <= png.size(); at += 12 + length(at)) {
+    if (std::equal(name, name + 4, png.begin() + static_cast<std::ptrdiff_t>(at + 4))) {
+      png[at + 8 + length(at)] ^= 0x40;
+      return png;
+    }
+  }
+  throw std::runtime_error(std::string("no ") + name + " chunk");
 }
 
 TempFolder::TempFolder() {

@@ -17,6 +17,11 @@ void write_bytes(const std::filesystem::path& file, const Bytes& bytes);
 /// random values, the same for the same `seed`.
 Bytes corrupted(Bytes bytes, std::uint32_t seed, int count, std::size_t from, std::size_t to);
 
+/// The PNG file `png` with the checksum of its first chunk named `name` changed, its data as it
+/// was (a decoder that skips checksums still decodes it); the byte where that chunk begins in
+/// `at`.
+Bytes with_checksum_off(Bytes png, const char* name, std::size_t& at);
+
 /// A folder of its own under the system's temporary folder, removed with the object.
 class TempFolder {
  public:
