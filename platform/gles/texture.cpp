@@ -109,6 +109,13 @@ void check_levels_size(int stacked_width, int stacked_height, const std::filesys
                            " x " + std::to_string(height) + " image");
 }
 
+// The levels of a `width` x `height` texture down to 1 x 1, the image itself the first.
+GLsizei level_count(int width, int height) {
+  GLsizei count = 1;
+  for (int side = std::max(width, height); side > 1; side /= 2) ++count;
+  return count;
+}
+
 }  // namespace
 
 RgbaImage decode_png(const std::filesystem::path& file) {
@@ -176,12 +183,16 @@ GlTexture::GlTexture(const RgbaImage& base, std::span<const RgbaImage> levels, T
   glGenTextures(1, &id_);
   glBindTexture(GL_TEXTURE_2D, id_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, base.width, base.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               base.pixels.data());
+  // Every level's room is made at once: given one level after another, a software GL makes room
+  // for the first alone, then again for them all, copying the first across.
+  glTexStorage2D(GL_TEXTURE_2D, level_count(base.width, base.height), GL_RGBA8, base.width,
+                 base.height);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, base.width, base.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                  base.pixels.data());
   GLint number = 1;
   for (const RgbaImage& level : levels) {
-    glTexImage2D(GL_TEXTURE_2D, number++, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, level.pixels.data());
+    glTexSubImage2D(GL_TEXTURE_2D, number++, 0, 0, level.width, level.height, GL_RGBA,
+                    GL_UNSIGNED_BYTE, level.pixels.data());
   }
   if (levels.empty() && (base.width > 1 || base.height > 1)) glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
