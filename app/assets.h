@@ -32,7 +32,7 @@ std::optional<std::string> asset_file_problem(const std::filesystem::path& folde
 
 /// The first problem with the assets in `folder`, in the order of required_assets() and then of
 /// the mipmaps files beside its images: a file missing or unreadable, an image that is cut
-/// short or damaged (check_png: a PNG is not inflated), mipmap levels that are or are not the
+/// short or damaged (check_png: a PNG is not inflated), mipmap levels damaged so or not the
 /// size of their image's, a damaged font, a track that is not a readable Vorbis file or is
 /// shorter than its song. An image without a mipmaps file is fine: the GL makes its levels.
 std::optional<AssetProblem> check_assets(const std::filesystem::path& folder);
