@@ -147,29 +147,14 @@ std::optional<std::string> asset_file_problem(const fs::path& folder, const fs::
   return std::nullopt;
 }
 
-std::optional<AssetProblem> check_assets(const fs::path& folder,
-                                         const ImagesBeingDecoded& decoding) {
+std::optional<AssetProblem> check_assets(const fs::path& folder) {
   if (auto missing = first_missing(folder)) return missing;
-  std::vector<fs::path> files = checked_assets(folder);
-  // An image decoded elsewhere brings its mipmaps file with it.
-  std::erase_if(files, [&decoding](const fs::path& file) {
-    return is_mipmaps_file(file) &&
-           decoding.contains(file.parent_path() / (file.stem().stem().string() + ".png"));
-  });
-  // Decoding every image one after the other would take longer than the rest of start-up:
-  // the files are checked side by side (one after the other where there are no threads).
+  const std::vector<fs::path> files = checked_assets(folder);
+  // The files are checked side by side (one after the other where there are no threads).
   std::vector<std::optional<std::string>> problems(files.size());
-  for_each_side_by_side(files.size(), [&](std::size_t i) {
-    if (!decoding.contains(files[i])) problems[i] = asset_file_problem(folder, files[i]);
-  });
+  for_each_side_by_side(files.size(),
+                        [&](std::size_t i) { problems[i] = asset_file_problem(folder, files[i]); });
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (const auto shared = decoding.find(files[i]); shared != decoding.end()) {
-      try {
-        shared->second.get();
-      } catch (const std::runtime_error& e) {
-        problems[i] = e.what();
-      }
-    }
     if (problems[i]) return AssetProblem{folder / files[i], *problems[i]};
   }
   return std::nullopt;

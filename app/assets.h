@@ -6,8 +6,6 @@
 #include <variant>
 #include <vector>
 
-#include "platform/gles/texture.h"
-
 namespace trastes {
 
 /// Sound assets the game plays: each song's backing and guitar track, and the calibration's click.
@@ -33,16 +31,12 @@ std::optional<std::string> asset_file_problem(const std::filesystem::path& folde
                                               const std::filesystem::path& file);
 
 /// The first problem with the assets in `folder`, in the order of required_assets() and then of
-/// the mipmaps files beside its images: a file missing or unreadable, an image that does not
-/// decode, mipmap levels that do not decode or are not the size of their image's, a damaged font
-/// or one that draws nothing for a printable character, a track that is not a readable Vorbis
-/// file, is shorter than its song or has bytes after its last page. An image without a mipmaps
-/// file is fine: the GL makes its levels.
-/// `decoding`: images that are being decoded for the game meanwhile, with their mipmaps files
-/// (decode_texture), by their file relative to `folder`; the check takes their outcome instead of
-/// decoding them a second time.
-std::optional<AssetProblem> check_assets(const std::filesystem::path& folder,
-                                         const ImagesBeingDecoded& decoding = {});
+/// the mipmaps files beside its images: a file missing or unreadable, an image that is cut
+/// short or damaged (check_png: a PNG is not inflated), mipmap levels damaged so or not the
+/// size of their image's, a damaged font or one that draws nothing for a printable character, a
+/// track that is not a readable Vorbis file, is shorter than its song or has bytes after its last
+/// page. An image without a mipmaps file is fine: the GL makes its levels.
+std::optional<AssetProblem> check_assets(const std::filesystem::path& folder);
 
 /// The assets folder: `chosen` (--assets) when given, else the folder beside the executable
 /// (`exe_dir`/assets), else the installed data folder.

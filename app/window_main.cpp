@@ -1,6 +1,7 @@
 #include "app/window_main.h"
 
 #include <SDL.h>
+#include <malloc.h>
 #include <time.h>
 
 #include <cerrno>
@@ -59,6 +60,9 @@ void wait_until(std::int64_t due_us, const MonotonicClock& clock) {
   clock.sleep_until(due_us);
 }
 
+// Allocations this large or larger are given back to the system when freed.
+constexpr int kOwnMappingBytes = 1 << 20;
+
 // The renderer's first files being read, and what the check of every asset found.
 struct CheckedLoading {
   GlesRenderer::Loading loading;
@@ -68,13 +72,17 @@ struct CheckedLoading {
 }  // namespace
 
 int run_windowed(const Options& options, const Settings& settings) {
+  // The images are decoded into buffers of megabytes, freed once the GL has them: each of those
+  // gets a mapping of its own, which goes back to the system when freed. Left to the allocator,
+  // they stayed in the heap it keeps: some 15 MB of the start's peak memory held for nothing.
+  mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
   // What the first frame needs is read, and every asset is checked, while the window opens,
   // which takes as long; a bad asset still stops the game before its first frame. Neither tells
   // anything itself: the window quiets standard error while it opens.
   const std::filesystem::path folder = assets_folder(options.assets, executable_folder());
   std::future<CheckedLoading> checking = std::async(std::launch::async, [&folder] {
     GlesRenderer::Loading loading = first_loading(folder);
-    std::optional<AssetProblem> problem = check_assets(folder, loading.images());
+    std::optional<AssetProblem> problem = check_assets(folder);
     return CheckedLoading{std::move(loading), std::move(problem)};
   });
   std::optional<GlesRenderer::Loading> loading;

@@ -152,9 +152,8 @@ bool WindowedGame::draw_picture(const DrawList& list, bool between) {
 }
 
 void WindowedGame::finish_loading() {
-  if (std::exchange(loaded_, true)) return;
   renderer_.finish_loading();
-  audio_.open();
+  if (!std::exchange(audio_opened_, true)) audio_.open();
 }
 
 void WindowedGame::shown() {

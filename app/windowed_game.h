@@ -67,7 +67,7 @@ class WindowedGame final : private ScriptHost {
     bool touch_screen = false;
     /// The host says when its frames are shown (shown()): what the first frame does not need
     /// (the scene's textures, the sound output) then waits until that frame shows. Otherwise it
-    /// is all made ready before the first frame.
+    /// is all begun before the first frame, and what a frame draws is there before it draws.
     bool tells_shown = true;
     /// The display's refresh rate: between the game's frames, pictures come at this rate where
     /// the player wants the motion smooth.
@@ -140,10 +140,10 @@ class WindowedGame final : private ScriptHost {
   // The picture shown: its list and overlay, unless it must be drawn again whatever comes.
   std::optional<DrawList> shown_list_;
   OverlayLook shown_overlay_;
-  bool stale_ = true;         // the display changed or lost its picture since it was drawn
-  bool first_shown_ = false;  // a frame has been shown
-  bool loaded_ = false;       // what the first frame did not need is ready
-  // Makes ready what the first frame did not need, once.
+  bool stale_ = true;          // the display changed or lost its picture since it was drawn
+  bool first_shown_ = false;   // a frame has been shown
+  bool audio_opened_ = false;  // the sound output is open
+  // Makes ready what the first frame did not need, a little at each call.
   void finish_loading();
   std::optional<InternalResolution> resolution_;
   double lowest_share_ = 1;  // of the display's width, in resolution_.lowest

@@ -126,24 +126,11 @@ float best_anisotropy() {
 GlesRenderer::Loading::Loading(std::filesystem::path assets_dir, std::span<const int> images,
                                SceneTextures textures)
     : assets_(std::move(assets_dir)),
-      textures_(
-          textures == SceneTextures::kAtStart
-              ? decode_side_by_side(assets_ / "textures", scene_textures(assets_ / "textures"))
-              : Decoding{}),
+      textures_(textures),
       images_(decode_side_by_side(assets_ / "images", images)),
       font_(std::async(kSideBySide, [file = font_file(assets_, kDefaultFont)] {
         return font_image(GlyphAtlas(file));
       })) {}
-
-ImagesBeingDecoded GlesRenderer::Loading::images() const {
-  ImagesBeingDecoded decoding;
-  for (const auto& [folder, numbers] : {std::pair{"textures", &textures_}, {"images", &images_}}) {
-    for (const auto& [n, image] : *numbers) {
-      decoding.emplace(numbered(assets_ / folder, n).lexically_relative(assets_), image);
-    }
-  }
-  return decoding;
-}
 
 GlesRenderer::GlesRenderer(std::filesystem::path assets_dir, std::span<const int> images,
                            SceneTextures textures)
@@ -157,14 +144,14 @@ GlesRenderer::GlesRenderer(Loading loading)
       floor_(unit_floor(), draw_calls_),
       square_(unit_square(), draw_calls_),
       white_(RgbaImage{1, 1, {255, 255, 255, 255}}, TextureWrap::kRepeat),
-      decoding_textures_(std::move(loading.textures_)),
+      scene_decode_due_(loading.textures_ == SceneTextures::kAtStart),
       anisotropy_(best_anisotropy()) {
-  // A texture that cannot be read stops the renderer here, where it is made, uploaded or not.
-  for (const auto& [n, image] : decoding_textures_) image.get();
   font_ = &add_font(kDefaultFont, loading.font_.get());
-  // The images last: the largest of them takes longer to decode than the textures and the font.
+  // The images last: the largest of them takes longer to decode than the font. Each decoded copy
+  // goes as soon as the GL has its own.
   for (auto& [n, image] : loading.images_) {
     images_.emplace(n, GlTexture(image.get(), TextureWrap::kClampToEdge));
+    image = {};
   }
   plane_projection_ = glm::ortho(0.0f, static_cast<float>(kPlaneWidth),
                                  static_cast<float>(kPlaneHeight), 0.0f, -kPlaneDepth, kPlaneDepth);
@@ -172,10 +159,30 @@ GlesRenderer::GlesRenderer(Loading loading)
 
 GlesRenderer::~GlesRenderer() = default;
 
-void GlesRenderer::finish_loading() {
-  for (auto& [n, image] : decoding_textures_) {
+void GlesRenderer::finish_loading() { take_scene_textures(false); }
+
+void GlesRenderer::load_scene_textures() {
+  decode_scene_textures();
+  take_scene_textures(true);
+}
+
+void GlesRenderer::decode_scene_textures() {
+  const std::filesystem::path folder = assets_ / "textures";
+  decoding_numbers_ = scene_textures(folder);
+  std::vector<std::filesystem::path> files;
+  for (const int n : decoding_numbers_) files.push_back(numbered(folder, n));
+  decoding_textures_ = std::make_unique<TextureBatch>(std::move(files));
+}
+
+void GlesRenderer::take_scene_textures(bool wait) {
+  if (std::exchange(scene_decode_due_, false)) decode_scene_textures();
+  if (!decoding_textures_ || !(wait || decoding_textures_->done())) return;
+  std::vector<TextureImage> images = std::exchange(decoding_textures_, nullptr)->take();
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    const int n = decoding_numbers_[i];
     const GlTexture& texture =
-        textures_.insert_or_assign(n, GlTexture(image.get(), TextureWrap::kRepeat)).first->second;
+        textures_.insert_or_assign(n, GlTexture(images[i], TextureWrap::kRepeat)).first->second;
+    images[i] = {};
     // Without it the grain of the grazing textures blurs into the mipmaps' average far down the
     // neck, and shimmers as the fret bars move.
     if (anisotropy_ > 1 &&
@@ -184,13 +191,6 @@ void GlesRenderer::finish_loading() {
     }
     bound_texture_ = texture.id();
   }
-  decoding_textures_.clear();
-}
-
-void GlesRenderer::load_scene_textures() {
-  decoding_textures_ =
-      decode_side_by_side(assets_ / "textures", scene_textures(assets_ / "textures"));
-  finish_loading();
 }
 
 void GlesRenderer::set_display_size(DisplaySize size) {
@@ -569,7 +569,7 @@ void GlesRenderer::draw_on_plane(bool on) {
 
 GLuint GlesRenderer::texture_id(int number) {
   if (number == kNoTexture) return white_.id();
-  if (!decoding_textures_.empty()) finish_loading();
+  take_scene_textures(true);
   auto it = textures_.find(number);
   if (it == textures_.end()) {
     it = textures_

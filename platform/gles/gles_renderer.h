@@ -20,6 +20,7 @@
 #include "platform/gles/render_target.h"
 #include "platform/gles/shape_shader.h"
 #include "platform/gles/texture.h"
+#include "platform/gles/texture_batch.h"
 #include "platform/projection.h"
 #include "platform/renderer.h"
 
@@ -35,23 +36,26 @@ namespace trastes {
 /// numbers are ignored). Text and 2D drawing are never lit.
 class GlesRenderer final : public Renderer {
  public:
-  /// Whether the scene's textures load as the renderer starts, or later, when their files have
-  /// arrived (a page that loads its assets in stages: load_scene_textures()).
+  /// Whether the scene's textures load once the first frame shows (finish_loading()), or later,
+  /// when their files have arrived (a page that loads its assets in stages:
+  /// load_scene_textures()).
   enum class SceneTextures { kAtStart, kLater };
 
-  /// Loads textures/N.png (those of kRequiredTextures, and whichever others are there) unless
-  /// `textures` puts them off, fonts/font0.ttf and images/N.png for each N of `images` (those the
-  /// first frame draws, which then need not wait for their files) from `assets_dir`, each file
-  /// with its mipmap levels where they lie beside it; throws std::runtime_error naming the first
-  /// file that is missing or unreadable. Other images load when they are first drawn.
+  /// Loads fonts/font0.ttf and images/N.png for each N of `images` (those the first frame draws,
+  /// which then need not wait for their files) from `assets_dir`, each image with its mipmap
+  /// levels where they lie beside it; throws std::runtime_error naming the first file that is
+  /// missing or unreadable. The scene's textures, textures/N.png (those of kRequiredTextures,
+  /// and whichever others are there), follow as `textures` says; other images load when they
+  /// are first drawn.
   explicit GlesRenderer(std::filesystem::path assets_dir, std::span<const int> images = {},
                         SceneTextures textures = SceneTextures::kAtStart);
   /// Those files as `loading` has read and decoded them.
   class Loading;
   explicit GlesRenderer(Loading loading);
-  /// Uploads the scene's textures, which need not hold the first frame back: decoded by the
-  /// time the renderer is made, they go up here, or at the first draw that needs one. A host
-  /// calls it once the first frame shows, in time its frames leave free.
+  /// Loads the scene's textures, which need not hold the first frame back: its first call begins
+  /// decoding them in the background, and the first call after they are decoded uploads them (a
+  /// draw that needs one first waits for them). A host calls it at every tick once the first
+  /// frame shows, in time its frames leave free; it throws as the constructor does.
   void finish_loading();
   /// Loads the scene's textures put off at the start; throws as the constructor does.
   void load_scene_textures();
@@ -220,7 +224,14 @@ class GlesRenderer final : public Renderer {
   std::vector<Vertex> text_vertices_;
   GlTexture white_;
   std::map<int, GlTexture> textures_;
-  std::vector<std::pair<int, std::shared_future<TextureImage>>> decoding_textures_;  // to upload
+  bool scene_decode_due_ = false;      // the scene's textures are to be decoded at finish_loading
+  std::vector<int> decoding_numbers_;  // the scene's textures being decoded
+  std::unique_ptr<TextureBatch> decoding_textures_;  // and their decoding, until uploaded
+  // Begins decoding the scene's textures.
+  void decode_scene_textures();
+  // Uploads the scene's textures once decoded, waiting for them where `wait`, and begins their
+  // decoding first where it is due.
+  void take_scene_textures(bool wait);
   // The sharpest anisotropic filtering the scene's textures get (1: none offered).
   float anisotropy_ = 1;
   std::map<int, GlTexture> images_;
@@ -257,15 +268,11 @@ class GlesRenderer::Loading {
   Loading(std::filesystem::path assets_dir, std::span<const int> images,
           SceneTextures textures = SceneTextures::kAtStart);
 
-  /// The images it decodes, by their file relative to the assets folder, for whoever else wants
-  /// them decoded.
-  ImagesBeingDecoded images() const;
-
  private:
   friend class GlesRenderer;
   using Decoding = std::vector<std::pair<int, std::shared_future<TextureImage>>>;
   std::filesystem::path assets_;
-  Decoding textures_;
+  SceneTextures textures_;
   Decoding images_;
   std::future<FontImage> font_;
 };

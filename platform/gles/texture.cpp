@@ -16,6 +16,7 @@
 
 #include "platform/asset_file.h"
 #include "platform/gles/mipmap_levels.h"
+#include "platform/gles/png_chunks.h"
 #include "platform/side_by_side.h"
 
 namespace trastes {
@@ -23,35 +24,6 @@ namespace trastes {
 namespace {
 
 using StbPixels = std::unique_ptr<stbi_uc, decltype(&stbi_image_free)>;
-
-constexpr unsigned char kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-std::uint64_t big_endian_32(const unsigned char* p) {
-  return std::uint64_t{p[0]} << 24 | std::uint64_t{p[1]} << 16 | std::uint64_t{p[2]} << 8 | p[3];
-}
-
-// Where the PNG in `bytes` is cut short: the chunks (length, name, data, checksum) are walked
-// up to its last one, IEND; nothing when they are all there or it is no PNG.
-std::optional<std::string> png_cut(std::span<const unsigned char> bytes) {
-  if (bytes.size() < sizeof kPngSignature ||
-      !std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin())) {
-    return std::nullopt;
-  }
-  constexpr std::uint64_t kChunkFrame = 12;  // length, name and checksum
-  std::uint64_t at = sizeof kPngSignature;
-  for (;;) {
-    const std::uint64_t left = bytes.size() - at;
-    if (left == 0) {
-      return "it is cut short: it ends at byte " + std::to_string(at) + ", before its IEND chunk";
-    }
-    if (left < kChunkFrame || left < kChunkFrame + big_endian_32(&bytes[at])) {
-      return "it is cut short: it ends at byte " + std::to_string(bytes.size()) +
-             ", inside the chunk at byte " + std::to_string(at);
-    }
-    if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) return std::nullopt;
-    at += kChunkFrame + big_endian_32(&bytes[at]);
-  }
-}
 
 // Why stb_image could not decode `bytes`. Its own reason is a terse code, and an empty one where
 // a chunk should begin and the file has ended (it reads the missing name as an unknown one).
@@ -70,20 +42,29 @@ std::vector<unsigned char> image_bytes(const std::filesystem::path& file, AssetK
   return std::get<std::vector<unsigned char>>(std::move(read));
 }
 
-// The RGBA pixels of the image file `file` of `kind`, as stb_image decodes them; throws as
-// decode_png says.
-StbPixels decoded_pixels(const std::filesystem::path& file, AssetKind kind, int& width,
-                         int& height) {
-  const std::vector<unsigned char> bytes = image_bytes(file, kind);
-  int channels = 0;
+// The size the header of `bytes`, the image file `file`, gives; throws naming it when it is larger
+// than every device holds. Nothing when it has no header the decoder reads.
+std::optional<std::array<int, 2>> header_size(const std::filesystem::path& file,
+                                              std::span<const unsigned char> bytes) {
+  int width = 0, height = 0, channels = 0;
   const int size = static_cast<int>(bytes.size());  // within an image's most bytes
-  if (stbi_info_from_memory(bytes.data(), size, &width, &height, &channels) &&
-      (width > kMaxImageSide || height > kMaxImageSide)) {
+  if (!stbi_info_from_memory(bytes.data(), size, &width, &height, &channels)) return std::nullopt;
+  if (width > kMaxImageSide || height > kMaxImageSide) {
     throw std::runtime_error("cannot decode " + file.string() + ": " + std::to_string(width) +
                              " x " + std::to_string(height) + " pixels, more than " +
                              std::to_string(kMaxImageSide) + " each way");
   }
-  StbPixels decoded(stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 4),
+  return std::array{width, height};
+}
+
+// The RGBA pixels of `bytes`, the image file `file`, as stb_image decodes them; throws as
+// decode_png says.
+StbPixels decoded_pixels(const std::filesystem::path& file, std::span<const unsigned char> bytes,
+                         int& width, int& height) {
+  header_size(file, bytes);
+  int channels = 0;
+  StbPixels decoded(stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
+                                          &height, &channels, 4),
                     &stbi_image_free);
   if (!decoded) {
     throw std::runtime_error("cannot decode " + file.string() + ": " + decode_failure(bytes));
@@ -93,16 +74,27 @@ StbPixels decoded_pixels(const std::filesystem::path& file, AssetKind kind, int&
 
 RgbaImage decode_image(const std::filesystem::path& file, AssetKind kind) {
   int width = 0, height = 0;
-  const StbPixels decoded = decoded_pixels(file, kind, width, height);
+  const StbPixels decoded = decoded_pixels(file, image_bytes(file, kind), width, height);
   RgbaImage image{width, height, {}};
   image.pixels.assign(decoded.get(), decoded.get() + static_cast<std::size_t>(width) *
                                                          static_cast<std::size_t>(height) * 4);
   return image;
 }
 
+// A PNG is checked by its chunks' checksums and its header, which find any byte changed or
+// lost, without inflating its pixels: that would take longer than the rest of the start. Any
+// other image (a phone's JPEG) is decoded.
 std::array<int, 2> checked_size(const std::filesystem::path& file, AssetKind kind) {
+  const std::vector<unsigned char> bytes = image_bytes(file, kind);
+  const auto size = header_size(file, bytes);
+  if (is_png(bytes)) {
+    if (auto problem = png_chunks_problem(bytes)) {
+      throw std::runtime_error("cannot decode " + file.string() + ": " + *problem);
+    }
+    if (size) return *size;
+  }
   int width = 0, height = 0;
-  decoded_pixels(file, kind, width, height);
+  decoded_pixels(file, bytes, width, height);
   return {width, height};
 }
 
@@ -115,6 +107,13 @@ void check_levels_size(int stacked_width, int stacked_height, const std::filesys
                            " x " + std::to_string(stacked_height) +
                            " pixels, not the mipmap levels of its " + std::to_string(width) +
                            " x " + std::to_string(height) + " image");
+}
+
+// The levels of a `width` x `height` texture down to 1 x 1, the image itself the first.
+GLsizei level_count(int width, int height) {
+  GLsizei count = 1;
+  for (int side = std::max(width, height); side > 1; side /= 2) ++count;
+  return count;
 }
 
 }  // namespace
@@ -184,12 +183,16 @@ GlTexture::GlTexture(const RgbaImage& base, std::span<const RgbaImage> levels, T
   glGenTextures(1, &id_);
   glBindTexture(GL_TEXTURE_2D, id_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, base.width, base.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               base.pixels.data());
+  // Every level's room is made at once: given one level after another, a software GL makes room
+  // for the first alone, then again for them all, copying the first across.
+  glTexStorage2D(GL_TEXTURE_2D, level_count(base.width, base.height), GL_RGBA8, base.width,
+                 base.height);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, base.width, base.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                  base.pixels.data());
   GLint number = 1;
   for (const RgbaImage& level : levels) {
-    glTexImage2D(GL_TEXTURE_2D, number++, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, level.pixels.data());
+    glTexSubImage2D(GL_TEXTURE_2D, number++, 0, 0, level.width, level.height, GL_RGBA,
+                    GL_UNSIGNED_BYTE, level.pixels.data());
   }
   if (levels.empty() && (base.width > 1 || base.height > 1)) glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);

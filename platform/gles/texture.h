@@ -4,8 +4,6 @@
 
 #include <array>
 #include <filesystem>
-#include <future>
-#include <map>
 #include <optional>
 #include <span>
 #include <vector>
@@ -27,12 +25,15 @@ RgbaImage decode_png(const std::filesystem::path& file);
 /// the size of those levels.
 std::vector<RgbaImage> decode_mipmaps(const std::filesystem::path& file, int width, int height);
 
-/// Decodes `file` as decode_png does, throwing as it does, and keeps none of it: its size.
+/// Checks `file` as decode_png would take it, throwing as it does, and keeps none of it: its
+/// size. A PNG is not inflated: its chunks are walked and each matched to its checksum, and its
+/// header read (png_chunks_problem); any other image is decoded.
 std::array<int, 2> check_png(const std::filesystem::path& file);
 /// The size in pixels that the header of the image file `file` gives, read as decode_png reads
 /// it, without decoding it; nothing when it cannot be read or has no such header.
 std::optional<std::array<int, 2>> image_size(const std::filesystem::path& file);
-/// Decodes `file` as decode_mipmaps does, throwing as it does, and keeps none of it.
+/// Checks `file` as check_png does, and that it is the size decode_mipmaps takes, throwing as
+/// it does.
 void check_mipmaps(const std::filesystem::path& file, int width, int height);
 
 /// An image file's pixels and its mipmap levels 1, 2, ... down to 1 x 1, or no levels where the
@@ -45,9 +46,6 @@ struct TextureImage {
 /// Decodes `file` and, where it lies beside it, its mipmaps file; throws std::runtime_error
 /// naming the file at fault.
 TextureImage decode_texture(const std::filesystem::path& file);
-
-/// Image files being decoded (decode_texture), by their path.
-using ImagesBeingDecoded = std::map<std::filesystem::path, std::shared_future<TextureImage>>;
 
 /// How texture coordinates beyond 0..1 are treated.
 enum class TextureWrap { kRepeat, kClampToEdge };

@@ -146,6 +146,22 @@ TEST(AssetCheck, ImagesWithBytesChangedAtSeededPlacesAreDecodedOrRefused) {
   }
 }
 
+TEST(AssetCheck, AChunkThatDoesNotMatchItsChecksumIsRefusedNamingItThoughItDecodes) {
+  for (const fs::path& file : checked_pngs()) {
+    for (const char* chunk : {"IHDR", "IDAT"}) {
+      std::size_t at = 0;
+      const test::Bytes png = test::with_checksum_off(test::read_bytes(kAssets / file), chunk, at);
+      test::TempFolder folder;
+      const auto problem = problem_with(folder, file, png);
+      ASSERT_EQ(names(problem, folder.path() / file), "named") << file << " " << chunk;
+      EXPECT_NE(problem->find(std::string(": its ") + chunk + " chunk at byte " +
+                              std::to_string(at) + " does not match its checksum"),
+                std::string::npos)
+          << *problem;
+    }
+  }
+}
+
 TEST(AssetCheck, AnImageTooLargeForEveryDeviceIsRefused) {
   const fs::path file = "textures/1.png";
   test::Bytes png = test::read_bytes(kAssets / file);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 namespace trastes::test {
@@ -66,6 +67,20 @@ Bytes with_table_filled(Bytes font, std::string_view tag, unsigned char value) {
     }
   }
   return font;
+}
+
+Bytes with_checksum_off(Bytes png, const char* name, std::size_t& at) {
+  const auto length = [&png](std::size_t i) {
+    return std::size_t{png[i]} << 24 | std::size_t{png[i + 1]} << 16 |
+           std::size_t{png[i + 2]} << 8 | png[i + 3];
+  };
+  for (at = 8; at + 12 <= png.size(); at += 12 + length(at)) {
+    if (std::equal(name, name + 4, png.begin() + static_cast<std::ptrdiff_t>(at + 4))) {
+      png[at + 8 + length(at)] ^= 0x40;
+      return png;
+    }
+  }
+  throw std::runtime_error(std::string("no ") + name + " chunk");
 }
 
 TempFolder::TempFolder() {

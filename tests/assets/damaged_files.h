@@ -35,6 +35,11 @@ std::vector<TableSpan> table_spans(const Bytes& font);
 /// `font` with every byte of its table `tag` set to `value`.
 Bytes with_table_filled(Bytes font, std::string_view tag, unsigned char value);
 
+/// The PNG file `png` with the checksum of its first chunk named `name` changed, its data as it
+/// was (a decoder that skips checksums still decodes it); the byte where that chunk begins in
+/// `at`.
+Bytes with_checksum_off(Bytes png, const char* name, std::size_t& at);
+
 /// A folder of its own under the system's temporary folder, removed with the object.
 class TempFolder {
  public:

@@ -45,6 +45,13 @@ void folder(const fs::path& file) {
   fs::remove(file);
   fs::create_directory(file);
 }
+// The file with the checksum of its first chunk named `name` changed.
+std::function<void(const fs::path&)> checksum_off(const char* name) {
+  return [name](const fs::path& f) {
+    std::size_t at = 0;
+    test::write_bytes(f, test::with_checksum_off(test::read_bytes(f), name, at));
+  };
+}
 // The file grown to `bytes`, the new ones a hole that costs no writing.
 std::function<void(const fs::path&)> grown_to(std::uintmax_t bytes) {
   return [bytes](const fs::path& f) { fs::resize_file(f, bytes); };
@@ -77,6 +84,10 @@ TEST(Startup, ADamagedAssetStopsTheGameBeforeItsFirstFrameNamingTheFile) {
          test::write_bytes(f, test::with_table_filled(test::read_bytes(f), "loca", 0xff));
        }},
   };
+  // Found before the first frame though the first menu never draws them, and though they decode.
+  for (const fs::path& file : {texture, fs::path("images/7.png")}) {
+    cases.push_back({file, checksum_off("IDAT"), "does not match its checksum"});
+  }
   for (const fs::path& file : {font, track, texture, mipmaps}) {
     cases.push_back({file, link_to_dev_zero, "it is a device, not a regular file"});
     cases.push_back({file, fifo, "it is a FIFO, not a regular file"});

@@ -518,6 +518,10 @@ TEST(GlesRendererAssetsTest, AMissingOrUnreadableAssetThrowsNamingTheFile) {
     }
     try {
       GlesRenderer renderer(assets.dir());
+      // The scene's textures load once the first frame shows: the first one drawn waits for them.
+      renderer.finish_loading();
+      renderer.begin_frame({0, 0, 0});
+      renderer.draw_box({0, 0, 0}, {1, 1, 1}, 1, 1, 1);
       ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
