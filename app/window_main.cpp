@@ -15,6 +15,7 @@
 #include "platform/directory_files.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/thread_file_writer.h"
 
 namespace trastes {
 namespace {
@@ -97,6 +98,8 @@ int run_windowed(const Options& options, const Settings& settings) {
     if (!run) return 2;
     DirectoryFiles files(options.data_dir ? std::filesystem::path(*options.data_dir)
                                           : SdlWindow::data_folder());
+    // Made before the game and gone after it: the game's end waits for its saves.
+    ThreadFileWriter writer;
     const MonotonicClock clock;
     const auto now_us = [&clock] { return clock.now_us(); };
     const auto resize = [&window](DisplaySize size) -> std::variant<DisplaySize, std::string> {
@@ -108,6 +111,7 @@ int run_windowed(const Options& options, const Settings& settings) {
     };
     WindowedGame game(options, settings, std::move(*run), std::move(*loading),
                       {.files = files,
+                       .writer = &writer,
                        .display = window.drawable_size(),
                        .density = window.density(),
                        .refills = OpenAlAudio::Refills::kThread,

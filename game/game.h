@@ -21,6 +21,7 @@
 
 namespace trastes {
 
+class FileWriter;
 class Files;
 
 /// What a backend lends the game for a run.
@@ -30,6 +31,8 @@ struct Platform {
   Files& files;
   AdSdk& ads;
   DisplaySize& display;  ///< read by the game every frame; the backend keeps it current
+  /// Where the stores' saves run, off the frames; none: each save as it is made.
+  FileWriter* writer = nullptr;
 };
 
 /// The whole game on one backend: its screens, objects, global state and services.
@@ -46,12 +49,10 @@ class Game {
   /// Draws a picture `elapsed_us` after the last frame began, before the next: the notes and the
   /// fret bars where they have slid to by then, everything else as the last frame drew it.
   void draw_between(std::int64_t elapsed_us);
-  /// After a frame at `now_us` of the session's clock: the stores try again what waits for a
-  /// file's lock that another program held.
-  void retry_saves(std::int64_t now_us) {
-    store_.retry(now_us);
-    ajustes_.retry(now_us);
-  }
+  /// After a frame at `now_us` of the session's clock: the stores tell of the saves the writer
+  /// has finished, save the settings changed a while ago and try again what waits for a file's
+  /// lock that another program held.
+  void retry_saves(std::int64_t now_us);
   /// The run ends: the stores save what still waits for a lock, waiting a bounded time for it.
   void close_saves() {
     store_.close();
