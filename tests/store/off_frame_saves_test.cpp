@@ -15,13 +15,16 @@
 
 #include "app/session.h"
 #include "game/game.h"
+#include "platform/directory_files.h"
 #include "platform/headless/memory_files.h"
 #include "platform/headless/recording_ads.h"
 #include "platform/headless/recording_renderer.h"
 #include "platform/headless/virtual_mixer.h"
 #include "platform/thread_file_writer.h"
 #include "songs/track_lengths.h"
+#include "tests/store/lock_holder.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace trastes {
 namespace {
@@ -208,6 +211,42 @@ TEST(OffFrameSaves, OnTheDesktopNoFrameUpdatesAFileAndABestIsToldOnlyOnceOnTheDi
   EXPECT_EQ(run.files.threads().size(), 1u);
   EXPECT_FALSE(run.files.threads().contains(std::this_thread::get_id()))
       << "every update on the writer's thread";
+}
+
+// The lock another game holds, met by the writer's thread: the tries go on for 2 s of the
+// session's clock and are told once, then the best is saved as the game closes.
+TEST(OffFrameSaves, TheWritersThreadKeepsTheHeldLockRules) {
+  testing::TempFolder tmp;
+  DirectoryFiles files(tmp.path());
+  ThreadFileWriter writer;
+  std::vector<std::string> errors;
+  std::vector<double> written;
+  StoreListener listener;
+  listener.on_error = [&](std::string_view, std::string_view reason) {
+    errors.emplace_back(reason);
+  };
+  listener.on_write = [&](std::string_view, double aciertos) { written.push_back(aciertos); };
+  BestHitsStore store(files, listener, &writer);
+  testing::LockHolder other(tmp.path(), kCanciones);
+  store.best_hits_update("4", 12);
+  std::int64_t told_us = -1;
+  for (std::int64_t now = 0; now <= 2'500'000; now += 33'333) {
+    // A frame: what the writer finished, then the tries.
+    writer.collect();
+    store.retry(now);
+    if (!errors.empty() && told_us < 0) told_us = now;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(errors,
+            std::vector<std::string>{"its lock, .Canciones.ini.lock, is held by another program"});
+  EXPECT_GE(told_us, PendingSaves::kRetryUs) << "not before the 2 s of tries";
+  EXPECT_EQ(store.best_hits_read("4"), 12) << "kept in memory";
+  EXPECT_TRUE(written.empty());
+  other.release();
+  store.close();
+  EXPECT_EQ(written, std::vector<double>{12});
+  EXPECT_EQ(files.read(kCanciones), "[4]\naciertos=12\n");
+  EXPECT_EQ(errors.size(), 1u);
 }
 
 }  // namespace
