@@ -23,8 +23,8 @@ class Game;
 /// what it saw; the session decides whether a frame is due, runs it on the clock that follows
 /// the song's music, pauses and resumes, keeps the frame statistics and takes the script's input
 /// with the player's. It never waits, sleeps or blocks: the result says when to call again. The
-/// one exception is the run's end, where a best still waiting for a file's lock that another
-/// program holds is given a bounded wait for it.
+/// one exception is the run's end, where the saves still under way are waited for, and a best
+/// still waiting for a file's lock that another program holds is given a bounded wait for it.
 class Session {
  public:
   /// How the host calls: at the due time (it can wait precisely), or at every refresh of its

@@ -16,6 +16,7 @@
 #include "platform/directory_files.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/thread_file_writer.h"
 
 namespace trastes {
 namespace {
@@ -105,6 +106,8 @@ int run_windowed(const Options& options, const Settings& settings) {
     if (!run) return 2;
     DirectoryFiles files(options.data_dir ? std::filesystem::path(*options.data_dir)
                                           : SdlWindow::data_folder());
+    // Made before the game and gone after it: the game's end waits for its saves.
+    ThreadFileWriter writer;
     const MonotonicClock clock;
     const auto now_us = [&clock] { return clock.now_us(); };
     const auto resize = [&window](DisplaySize size) -> std::variant<DisplaySize, std::string> {
@@ -116,6 +119,7 @@ int run_windowed(const Options& options, const Settings& settings) {
     };
     WindowedGame game(options, settings, std::move(*run), std::move(*loading),
                       {.files = files,
+                       .writer = &writer,
                        .display = window.drawable_size(),
                        .density = window.density(),
                        .refills = OpenAlAudio::Refills::kThread,

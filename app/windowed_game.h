@@ -56,6 +56,9 @@ class WindowedGame final : private ScriptHost {
  public:
   struct Host {
     Files& files;
+    /// Where the saves run, off the frames; none: each as it is made (the browser's files reach
+    /// their storage in the background already).
+    FileWriter* writer = nullptr;
     DisplaySize display;
     double density = 1;  ///< display pixels per density-independent pixel
     OpenAlAudio::Refills refills = OpenAlAudio::Refills::kThread;

@@ -15,6 +15,7 @@
 #include "game/lane_targets.h"
 #include "game/navigation.h"
 #include "game/screens.h"
+#include "platform/file_writer.h"
 #include "platform/projection.h"
 #include "play/camara.h"
 #include "play/cilindro.h"
@@ -55,8 +56,8 @@ Game::Game(Platform platform, Settings settings, EventLog& events, std::uint64_t
       events_(events),
       audio_(platform.audio, events),
       ads_(platform.ads, events),
-      store_(platform.files, store_listener(events)),
-      ajustes_(platform.files, store_listener(events)),
+      store_(platform.files, store_listener(events), platform.writer),
+      ajustes_(platform.files, store_listener(events), platform.writer),
       random_(seed),
       runtime_(game_screens()),
       context_{runtime_, globals_, platform.renderer, audio_,           ads_,     store_,
@@ -65,6 +66,8 @@ Game::Game(Platform platform, Settings settings, EventLog& events, std::uint64_t
   runtime_.attach(context_);
   runtime_.set_mapping([this](double px, double py) { return display_to_plane(px, py); });
   runtime_.set_screen_hook([this](const std::string& screen) {
+    // Every way out of the settings enters another screen: what was changed there is saved.
+    ajustes_.save();
     if (screen_listener_) screen_listener_(screen);
     if (!events_.enabled()) return;
     events_.emit(events_.begin("screen").field("screen", screen).field("tag", globals_.Room));
@@ -141,6 +144,12 @@ void Game::start(int song) {
 FrameOutcome Game::frame(const InputFrame& input, std::int64_t elapsed_us) {
   events_.set_frame(runtime_.frame() + 1);
   return runtime_.run_frame(place_lane_targets(input), elapsed_us);
+}
+
+void Game::retry_saves(std::int64_t now_us) {
+  if (platform_.writer) platform_.writer->collect();
+  store_.retry(now_us);
+  ajustes_.retry(now_us);
 }
 
 const DrawList& Game::picture_between(std::int64_t elapsed_us) {

@@ -22,6 +22,7 @@
 
 namespace trastes {
 
+class FileWriter;
 class Files;
 
 /// What a backend lends the game for a run.
@@ -31,6 +32,8 @@ struct Platform {
   Files& files;
   AdSdk& ads;
   DisplaySize& display;  ///< read by the game every frame; the backend keeps it current
+  /// Where the stores' saves run, off the frames; none: each save as it is made.
+  FileWriter* writer = nullptr;
 };
 
 /// The whole game on one backend: its screens, objects, global state and services.
@@ -49,12 +52,10 @@ class Game {
   /// The picture `elapsed_us` after the last frame began, before the next: its list with the
   /// notes and the fret bars slid to where they are by then. It lasts until the next call.
   const DrawList& picture_between(std::int64_t elapsed_us);
-  /// After a frame at `now_us` of the session's clock: the stores try again what waits for a
-  /// file's lock that another program held.
-  void retry_saves(std::int64_t now_us) {
-    store_.retry(now_us);
-    ajustes_.retry(now_us);
-  }
+  /// After a frame at `now_us` of the session's clock: the stores tell of the saves the writer
+  /// has finished, save the settings changed a while ago and try again what waits for a file's
+  /// lock that another program held.
+  void retry_saves(std::int64_t now_us);
   /// The run ends: the stores save what still waits for a lock, waiting a bounded time for it.
   void close_saves() {
     store_.close();

@@ -19,8 +19,15 @@ int clamp_desfase_ms(double ms) {
 
 }  // namespace
 
-AjustesStore::AjustesStore(Files& files, StoreListener listener)
-    : files_(files), listener_(std::move(listener)) {
+AjustesStore::AjustesStore(Files& files, StoreListener listener, FileWriter* writer)
+    : files_(files),
+      listener_(std::move(listener)),
+      pending_(
+          writer,
+          [&files](const std::string& key, double value, std::chrono::milliseconds wait) {
+            return update_file(files, key, static_cast<int>(value), wait);
+          },
+          [this](const std::string&, double, const FileWrite& w) { saved(w); }) {
   read();
 }
 
@@ -63,29 +70,37 @@ void AjustesStore::set_fluido(bool on) {
 
 void AjustesStore::write(std::string_view key, int value) {
   pending_.hold(std::string(key), value);
-  pending_.save_now(saver());
+  changed_in_frame_ = true;
+}
+
+void AjustesStore::save() {
+  if (!changed_in_frame_ && !changed_us_) return;
+  changed_in_frame_ = false;
+  changed_us_.reset();
+  pending_.save_now();
 }
 
 void AjustesStore::retry(std::int64_t now_us) {
-  if (const auto held = pending_.at_frame(now_us, saver())) {
+  // A change is timed from the frame it was made in: a press does not know the clock.
+  if (std::exchange(changed_in_frame_, false)) {
+    changed_us_ = now_us;
+  } else if (changed_us_ && now_us - *changed_us_ >= kQuietUs) {
+    save();
+  }
+  if (const auto held = pending_.at_frame(now_us)) {
     tell(*held, "the settings could not be saved to " + kFile + " yet: " + *held +
                     "; they are kept, and saved at the next change or as the game closes");
   }
 }
 
 void AjustesStore::close() {
-  if (const auto held = pending_.at_close(saver())) {
+  if (const auto held = pending_.at_close()) {
     tell(*held, "the settings could not be saved to " + kFile + " as the game closed: " + *held);
   }
 }
 
-PendingSaves::Save AjustesStore::saver() {
-  return [this](const std::string& key, double value, std::chrono::milliseconds wait) {
-    return save(key, static_cast<int>(value), wait);
-  };
-}
-
-FileWrite AjustesStore::save(std::string_view key, int value, std::chrono::milliseconds wait) {
+FileWrite AjustesStore::update_file(Files& files, std::string_view key, int value,
+                                    std::chrono::milliseconds wait) {
   IniLookup lookup(kSections, std::string(key));
   IniLineScanner scanner([&lookup](const IniLine& line) { lookup.visit(line); });
   std::optional<std::string> refused;
@@ -98,13 +113,16 @@ FileWrite AjustesStore::save(std::string_view key, int value, std::chrono::milli
     if (slot.value == double(value)) return std::nullopt;
     return plan_ini_write(slot, key, value, scanner);
   };
-  const FileWrite result = files_.update_waiting(kFile, ini_feed(scanner), plan, wait);
-  const std::string reason =
-      result.status == FileWrite::Status::kFailed ? result.reason : refused.value_or("");
-  if (!reason.empty()) {
-    tell(reason, "the settings could not be saved to " + kFile + ": " + reason);
+  const FileWrite result = files.update_waiting(kFile, ini_feed(scanner), plan, wait);
+  if (result.status == FileWrite::Status::kUnchanged && refused) {
+    return {FileWrite::Status::kFailed, *refused};
   }
   return result;
+}
+
+void AjustesStore::saved(const FileWrite& w) {
+  if (w.status != FileWrite::Status::kFailed) return;
+  tell(w.reason, "the settings could not be saved to " + kFile + ": " + w.reason);
 }
 
 void AjustesStore::tell(const std::string& reason, const std::string& line) {

@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 
+#include "platform/file_writer.h"
 #include "platform/files.h"
 #include "store/best_hits_store.h"
 #include "store/pending_saves.h"
@@ -22,11 +24,12 @@ struct Ajustes {
 };
 
 /// The settings kept across launches in "Ajustes.ini", section "[ajustes]", by the same INI code
-/// as the bests: read once when the game starts, each change written at once under the files'
-/// lock, changing only its own key and keeping every other line. A missing or damaged file, or a
-/// value out of place, gives the defaults (a number out of range is brought into it); a file that
-/// cannot be read is never written over. A change that finds the lock held by another program
-/// waits in memory, as the bests do (see PendingSaves).
+/// as the bests: read once when the game starts. A change is in force at once and written under
+/// the files' lock once the player stops changing things for kQuietUs, or leaves the settings,
+/// changing only its own key and keeping every other line: a run of presses is one write. A
+/// missing or damaged file, or a value out of place, gives the defaults (a number out of range is
+/// brought into it); a file that cannot be read is never written over. A change that finds the
+/// lock held by another program waits in memory, as the bests do (see PendingSaves).
 class AjustesStore final {
  public:
   static constexpr std::string_view kFileName = "Ajustes.ini";
@@ -35,8 +38,12 @@ class AjustesStore final {
   static constexpr std::string_view kDestellosKey = "reducir_destellos";
   static constexpr std::string_view kFluidoKey = "fluido";
 
+  /// How long after the last change, of the session's clock, the changes are written.
+  static constexpr std::int64_t kQuietUs = 1'000'000;
+
   /// Reads the settings from `files`; `listener`'s on_error and on_notice hear of failed writes.
-  explicit AjustesStore(Files& files, StoreListener listener = {});
+  /// Saves through `writer` (none: at once).
+  explicit AjustesStore(Files& files, StoreListener listener = {}, FileWriter* writer = nullptr);
 
   /// The settings in force.
   const Ajustes& ajustes() const { return ajustes_; }
@@ -48,7 +55,10 @@ class AjustesStore final {
   /// Switches the pictures between game frames on or off, and saves it.
   void set_fluido(bool on);
 
-  /// A frame at `now_us` of the session's clock: tries again the changes waiting for the lock.
+  /// Saves the changes not yet saved, now: the player leaves the settings.
+  void save();
+  /// A frame at `now_us` of the session's clock: saves the changes made a while ago, and tries
+  /// again those waiting for the lock.
   void retry(std::int64_t now_us);
   /// The game closes: saves the changes still waiting, waiting a bounded time for the lock.
   void close();
@@ -56,8 +66,11 @@ class AjustesStore final {
  private:
   void read();
   void write(std::string_view key, int value);
-  PendingSaves::Save saver();
-  FileWrite save(std::string_view key, int value, std::chrono::milliseconds wait);
+  /// The save itself, on the writer.
+  static FileWrite update_file(Files& files, std::string_view key, int value,
+                               std::chrono::milliseconds wait);
+  /// Back on the frames' thread: tells of a save that failed.
+  void saved(const FileWrite& w);
   /// Tells the game of a change not saved and why, and the player `line`.
   void tell(const std::string& reason, const std::string& line);
   void notice(const std::string& line);
@@ -65,8 +78,10 @@ class AjustesStore final {
   Files& files_;
   StoreListener listener_;
   Ajustes ajustes_;
-  PendingSaves pending_;
   std::set<std::string> said_;
+  bool changed_in_frame_ = false;           // a change since the last frame's retry()
+  std::optional<std::int64_t> changed_us_;  // the frame of the last change not yet saved
+  PendingSaves pending_;  // last: its end waits for saves that tell the members above
 };
 
 }  // namespace trastes

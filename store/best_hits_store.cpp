@@ -17,8 +17,17 @@ IniLineScanner::Visit to(IniLookup& lookup) {
 
 }  // namespace
 
-BestHitsStore::BestHitsStore(Files& files, StoreListener listener)
-    : files_(files), listener_(std::move(listener)) {}
+BestHitsStore::BestHitsStore(Files& files, StoreListener listener, FileWriter* writer)
+    : files_(files),
+      listener_(std::move(listener)),
+      pending_(
+          writer,
+          [&files](const std::string& section, double count, std::chrono::milliseconds wait) {
+            return write(files, section, count, wait);
+          },
+          [this](const std::string& section, double count, const FileWrite& w) {
+            written(section, count, w);
+          }) {}
 
 double BestHitsStore::best_hits_read(std::string_view section) {
   if (!bests_ || bests_->stamp != files_.stamp(kFile) || !bests_->by_section.contains(section)) {
@@ -56,29 +65,23 @@ void BestHitsStore::load(std::string_view section) {
 void BestHitsStore::best_hits_update(std::string_view section, double count) {
   const std::string key(section);
   pending_.hold(key, std::max(count, pending_.held(key).value_or(count)));
-  pending_.save_now(saver());
+  pending_.save_now();
 }
 
 void BestHitsStore::retry(std::int64_t now_us) {
-  if (const auto held = pending_.at_frame(now_us, saver())) {
+  if (const auto held = pending_.at_frame(now_us)) {
     tell(*held, "the best could not be saved to " + kFile + " yet: " + *held +
                     "; it is kept, and saved at the next save or as the game closes");
   }
 }
 
 void BestHitsStore::close() {
-  if (const auto held = pending_.at_close(saver())) {
+  if (const auto held = pending_.at_close()) {
     tell(*held, "the best could not be saved to " + kFile + " as the game closed: " + *held);
   }
 }
 
-PendingSaves::Save BestHitsStore::saver() {
-  return [this](const std::string& section, double count, std::chrono::milliseconds wait) {
-    return write(section, count, wait);
-  };
-}
-
-FileWrite BestHitsStore::write(const std::string& section, double count,
+FileWrite BestHitsStore::write(Files& files, const std::string& section, double count,
                                std::chrono::milliseconds wait) {
   IniLookup lookup({section}, std::string(kKey));
   IniLineScanner scanner(to(lookup));
@@ -96,19 +99,24 @@ FileWrite BestHitsStore::write(const std::string& section, double count,
     if (!splice) refused = "the best " + format_ini_real(count) + " cannot be written there";
     return splice;
   };
-  const FileWrite result = files_.update_waiting(kFile, ini_feed(scanner), plan, wait);
-  if (result.status == FileWrite::Status::kWritten) {
-    bests_.reset();
-    if (listener_.on_write) listener_.on_write(section, count);
-  } else if (result.status == FileWrite::Status::kFailed) {
-    failed(result.reason);
-  } else if (refused) {
-    failed(*refused);
+  const FileWrite result = files.update_waiting(kFile, ini_feed(scanner), plan, wait);
+  if (result.status == FileWrite::Status::kUnchanged && refused) {
+    return {FileWrite::Status::kFailed, *refused};
   }
   return result;
 }
 
+void BestHitsStore::written(const std::string& section, double count, const FileWrite& w) {
+  if (w.status == FileWrite::Status::kWritten) {
+    bests_.reset();
+    if (listener_.on_write) listener_.on_write(section, count);
+  } else if (w.status == FileWrite::Status::kFailed) {
+    failed(w.reason);
+  }
+}
+
 std::map<std::string, std::map<std::string, std::string>> BestHitsStore::sections() {
+  pending_.flush();
   IniAllSections all;
   IniLineScanner scanner([&all](const IniLine& line) { all.visit(line); });
   const FileRead read = files_.read_chunks(kFile, ini_feed(scanner));

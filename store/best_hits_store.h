@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_writer.h"
 #include "platform/files.h"
 #include "store/pending_saves.h"
 
@@ -38,8 +39,9 @@ class BestHitsStore final {
   /// The key holding a song's best hit count.
   static constexpr std::string_view kKey = "aciertos";
 
-  /// A store over `files` that tells `listener` (any part may be empty) what happens.
-  explicit BestHitsStore(Files& files, StoreListener listener = {});
+  /// A store over `files` that tells `listener` (any part may be empty) what happens, saving
+  /// through `writer` (none: at once).
+  explicit BestHitsStore(Files& files, StoreListener listener = {}, FileWriter* writer = nullptr);
 
   /// The stored best of the song whose section is `section`, 0 when there is none. The ten
   /// songs' bests come from one read of the file, kept until the file changes.
@@ -54,7 +56,8 @@ class BestHitsStore final {
   /// The game closes: saves the bests still waiting, waiting a bounded time for the lock.
   void close();
 
-  /// Every section of the file with its keys and their value text, for the `store` dump.
+  /// Every section of the file with its keys and their value text, for the `store` dump, once
+  /// the saves under way have reached it.
   std::map<std::string, std::map<std::string, std::string>> sections();
 
  private:
@@ -64,8 +67,11 @@ class BestHitsStore final {
   };
 
   void load(std::string_view section);
-  PendingSaves::Save saver();
-  FileWrite write(const std::string& section, double count, std::chrono::milliseconds wait);
+  /// The save itself, on the writer: the best written if it beats the file's.
+  static FileWrite write(Files& files, const std::string& section, double count,
+                         std::chrono::milliseconds wait);
+  /// Back on the frames' thread: tells what the save did.
+  void written(const std::string& section, double count, const FileWrite& w);
   void failed(const std::string& reason);
   /// Tells the game of a best not saved and why, and the player `line`.
   void tell(const std::string& reason, const std::string& line);
@@ -74,8 +80,8 @@ class BestHitsStore final {
   Files& files_;
   StoreListener listener_;
   std::optional<Bests> bests_;
-  PendingSaves pending_;
   std::set<std::string> said_;
+  PendingSaves pending_;  // last: its end waits for saves that tell the members above
 };
 
 }  // namespace trastes

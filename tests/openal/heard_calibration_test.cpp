@@ -168,6 +168,7 @@ std::pair<int, int> calibrate(MemoryFiles& files, std::int64_t reported_us) {
   const int spread = calibration->result()->spread_ms;
   tap(run, 240, 520);  // "Aceptar"
   EXPECT_FALSE(calibrating(run.game().context()));
+  tap(run, 240, 770);  // back to the menu, which saves the offset
   return {run.game().ajustes().ajustes().desfase_ms, spread};
 }
 

@@ -45,6 +45,8 @@ TEST_F(AjustesStoreTest, AMissingFileGivesTheDefaultsAndIsMadeByTheFirstChange) 
   store.set_desfase_ms(35);
   store.set_reducir_destellos(true);
   store.set_fluido(false);
+  EXPECT_EQ(tmp.get(kFile), std::nullopt) << "nothing written while the player changes things";
+  store.save();
   EXPECT_EQ(tmp.get(kFile), "[ajustes]\ndesfase_ms=35\nreducir_destellos=1\nfluido=0\n");
   const AjustesStore again = open();
   EXPECT_EQ(again.ajustes().desfase_ms, 35);
@@ -118,20 +120,24 @@ TEST_F(AjustesStoreTest, AChangeRewritesOnlyItsOwnValueAndKeepsEveryOtherLine) {
   EXPECT_FALSE(store.ajustes().fluido);
 
   store.set_desfase_ms(-45);
+  store.save();
   std::string expected = before;
   expected.replace(expected.find("= 40") + 2, 2, "-45");
   EXPECT_EQ(tmp.get(kFile), expected);
 
   store.set_reducir_destellos(true);
+  store.save();
   expected.insert(expected.find("junk line"), "reducir_destellos=1\r\n");
   EXPECT_EQ(tmp.get(kFile), expected) << "a new key follows its section's last entry, in the "
                                          "file's line ends";
 
   store.set_fluido(true);
+  store.save();
   expected.replace(expected.find("fluido=0"), 8, "fluido=1");
   EXPECT_EQ(tmp.get(kFile), expected);
 
   store.set_desfase_ms(800);
+  store.save();
   EXPECT_EQ(store.ajustes().desfase_ms, 500);
   EXPECT_NE(tmp.get(kFile)->find("desfase_ms = 500 \r\n"), std::string::npos);
   EXPECT_TRUE(errors.empty());
@@ -143,6 +149,7 @@ TEST_F(AjustesStoreTest, AWriteReplacesTheFileWholeAndOnlyTheLockStaysBeside) {
   ASSERT_EQ(::stat((tmp.path() / kFile).c_str(), &before), 0);
   AjustesStore store = open();
   store.set_desfase_ms(15);
+  store.save();
   struct stat after {};
   ASSERT_EQ(::stat((tmp.path() / kFile).c_str(), &after), 0);
   EXPECT_NE(before.st_ino, after.st_ino) << "a new file renamed over the old one";
@@ -158,6 +165,7 @@ TEST_F(AjustesStoreTest, AFileThatCannotBeReadGivesTheDefaultsAndIsNeverWrittenO
   EXPECT_NE(notices[0].find("Ajustes.ini cannot be read"), std::string::npos) << notices[0];
 
   store.set_desfase_ms(20);
+  store.save();
   EXPECT_EQ(store.ajustes().desfase_ms, 20) << "the change holds for the run";
   EXPECT_EQ(tmp.get(kFile), utf16);
   EXPECT_EQ(errors.size(), 1u);
@@ -174,6 +182,7 @@ TEST_F(AjustesStoreTest, AReadOnlyFileIsLeftAsItIsAndSaidOnce) {
     AjustesStore store = open();
     store.set_desfase_ms(20);
     store.set_fluido(false);
+    store.save();
     std::string wrong;
     if (store.ajustes().desfase_ms != 20 || store.ajustes().fluido) wrong += "not in force; ";
     if (errors != std::vector<std::string>(2, "it is read-only")) {
@@ -199,6 +208,7 @@ TEST_F(AjustesStoreTest, AChangeThatMeetsAHeldLockIsInForceAtOnceAndSavedOnceItI
     testing::LockHolder other(tmp.path(), kFile);
     store.set_desfase_ms(20);
     store.set_desfase_ms(25);
+    store.save();
     EXPECT_EQ(store.ajustes().desfase_ms, 25);
     for (std::int64_t now = 0; now < 1'000'000; now += 33'333) store.retry(now);
     EXPECT_EQ(tmp.get(kFile), "[ajustes]\ndesfase_ms=10\n");
@@ -210,6 +220,7 @@ TEST_F(AjustesStoreTest, AChangeThatMeetsAHeldLockIsInForceAtOnceAndSavedOnceItI
   {
     testing::LockHolder other(tmp.path(), kFile);
     store.set_fluido(false);
+    store.save();
     for (std::int64_t now = 2'000'000; now <= 4'100'000; now += 33'333) store.retry(now);
     EXPECT_EQ(errors,
               std::vector<std::string>{"its lock, .Ajustes.ini.lock, is held by another program"});
