@@ -78,6 +78,10 @@ std::string chunk_at(const unsigned char* name, std::uint64_t at) {
   return "its " + kind + "chunk at byte " + std::to_string(at);
 }
 
+// Places in a file are counted in 64 bits, so that a chunk's length read from the file cannot
+// wrap them where a size is 32 bits (the browser); a place that is indexed lies within the file.
+std::size_t in_file(std::uint64_t at) { return static_cast<std::size_t>(at); }
+
 }  // namespace
 
 std::uint32_t crc32(std::span<const unsigned char> bytes, std::uint32_t crc) {
@@ -108,12 +112,12 @@ std::optional<std::string> png_cut(std::span<const unsigned char> bytes) {
     if (left == 0) {
       return "it is cut short: it ends at byte " + std::to_string(at) + ", before its IEND chunk";
     }
-    if (left < kChunkFrame || left < kChunkFrame + big_endian_32(&bytes[at])) {
+    if (left < kChunkFrame || left < kChunkFrame + big_endian_32(&bytes[in_file(at)])) {
       return "it is cut short: it ends at byte " + std::to_string(bytes.size()) +
              ", inside the chunk at byte " + std::to_string(at);
     }
-    if (named(&bytes[at + 4], "IEND")) return std::nullopt;
-    at += kChunkFrame + big_endian_32(&bytes[at]);
+    if (named(&bytes[in_file(at + 4)], "IEND")) return std::nullopt;
+    at += kChunkFrame + big_endian_32(&bytes[in_file(at)]);
   }
 }
 
@@ -123,9 +127,10 @@ std::optional<std::string> png_chunks_problem(std::span<const unsigned char> byt
   bool palette = false, image_data = false;
   // png_cut walked to IEND: every chunk lies whole within `bytes`.
   for (std::uint64_t at = sizeof kPngSignature;;) {
-    const std::uint32_t length = big_endian_32(&bytes[at]);
-    const unsigned char* name = &bytes[at + 4];
-    if (crc32(bytes.subspan(at + 4, std::size_t{length} + 4)) != big_endian_32(name + 4 + length)) {
+    const std::uint32_t length = big_endian_32(&bytes[in_file(at)]);
+    const unsigned char* name = &bytes[in_file(at + 4)];
+    if (crc32(bytes.subspan(in_file(at + 4), std::size_t{length} + 4)) !=
+        big_endian_32(name + 4 + length)) {
       return chunk_at(name, at) + " does not match its checksum";
     }
     const bool first = at == sizeof kPngSignature;
