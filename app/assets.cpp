@@ -120,10 +120,7 @@ std::vector<fs::path> required_assets() {
     files.push_back(fs::path("textures") / (std::to_string(texture) + ".png"));
   }
   for (int song = 1; song <= kSongCount; ++song) files.push_back(image_file(tile_image(song)));
-  for (const ImageAsset& image :
-       {kArrowImage, kMenuImage, kCloseImage, kRetryImage, kSettingsImage}) {
-    files.push_back(image_file(image));
-  }
+  for (const ImageAsset& image : kButtonImages) files.push_back(image_file(image));
   files.push_back(fs::path("fonts") / "font0.ttf");
   return files;
 }

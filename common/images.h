@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 namespace trastes {
 
 /// Image assets of the menus and the results screen, by number, with their size in plane units.
@@ -21,5 +23,11 @@ inline constexpr ImageAsset kSettingsImage{18, 60, 60};  ///< opens the settings
 inline constexpr ImageAsset kFirstMenuBackground{15, 480, 864};
 inline constexpr ImageAsset kSecondMenuBackground{16, 480, 864};
 inline constexpr ImageAsset kResultsBackground{17, 480, 864};
+
+/// Every image but the tiles: the buttons, then the screens' backgrounds.
+inline constexpr std::array kButtonImages{kArrowImage, kMenuImage, kCloseImage, kRetryImage,
+                                          kSettingsImage};
+inline constexpr std::array kBackgroundImages{kFirstMenuBackground, kSecondMenuBackground,
+                                              kResultsBackground};
 
 }  // namespace trastes

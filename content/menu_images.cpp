@@ -1,28 +1,43 @@
 #include "content/menu_images.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
+#include "common/images.h"
+#include "songs/song_table.h"
+
 namespace trastes {
 
+std::vector<int> image_numbers() {
+  std::vector<int> numbers;
+  for (int song = 1; song <= kSongCount; ++song) numbers.push_back(tile_image(song).number);
+  for (const ImageAsset& image : kButtonImages) numbers.push_back(image.number);
+  for (const ImageAsset& image : kBackgroundImages) numbers.push_back(image.number);
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
 Image paint_image(int number) {
-  if (number >= 1 && number <= 10) return painters::song_tile(number);
+  for (int song = 1; song <= kSongCount; ++song) {
+    if (number == tile_image(song).number) return painters::song_tile(song);
+  }
   switch (number) {
-    case 11:
+    case kArrowImage.number:
       return painters::arrow();
-    case 12:
+    case kMenuImage.number:
       return painters::menu_button();
-    case 13:
+    case kCloseImage.number:
       return painters::close_button();
-    case 14:
+    case kRetryImage.number:
       return painters::retry_button();
-    case 15:
+    case kFirstMenuBackground.number:
       return painters::first_menu_background();
-    case 16:
+    case kSecondMenuBackground.number:
       return painters::second_menu_background();
-    case 17:
+    case kResultsBackground.number:
       return painters::results_background();
-    case 18:
+    case kSettingsImage.number:
       return painters::settings_button();
     default:
       throw std::out_of_range("no image " + std::to_string(number) + " is generated");

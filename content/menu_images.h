@@ -1,17 +1,16 @@
 #pragma once
 
-#include <array>
+#include <vector>
 
 #include "content/image.h"
 
 namespace trastes {
 
-/// The image numbers that the build generates: the song tiles 1 to 10, the buttons, then the
-/// screens' backgrounds.
-inline constexpr std::array<int, 18> kImageNumbers{1,  2,  3,  4,  5,  6,  7,  8,  9,
-                                                   10, 11, 12, 13, 14, 15, 16, 17, 18};
+/// The image numbers that the build generates, in number order: the song tiles, the buttons and
+/// the screens' backgrounds.
+std::vector<int> image_numbers();
 
-/// Paints image `number` (one of kImageNumbers); std::out_of_range for any other.
+/// Paints image `number` (one of image_numbers()); std::out_of_range for any other.
 Image paint_image(int number);
 
 }  // namespace trastes

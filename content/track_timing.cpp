@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "common/lane_layout.h"
+
 namespace trastes {
 
-// Notes cross y = 0 at their tick and travel 720 px to the hit line at velocidad px per tick.
+// Notes cross y = 0 at their tick and travel to the hit line at velocidad px per tick.
 double hit_time_s(const SongInfo& song, double tick) {
-  return (tick + 720.0 / song.velocidad) / song.desired_fps;
+  return (tick + kHitLineY / song.velocidad) / song.desired_fps;
 }
 
 std::int64_t sample_at(double time_s) { return std::llround(time_s * kTrackRateHz); }

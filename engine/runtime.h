@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/frame_rate.h"
 #include "engine/geometry.h"
 #include "engine/handler_set.h"
 #include "engine/object.h"
@@ -23,7 +24,7 @@ namespace trastes {
 struct ScreenDef {
   std::string name;
   std::function<void(Context&)> enter;
-  int frame_rate = 30;   ///< frames per second from the screen's entry on
+  int frame_rate = kScreenFrameRate;  ///< frames per second from the screen's entry on
   bool in_order = true;  ///< whether the screen order (goto_next, goto_previous) walks it
 };
 
@@ -272,7 +273,7 @@ class Runtime {
   TouchRecord touches_;
   std::int64_t elapsed_us_ = 0;
   std::int64_t frame_ = 0;
-  int frame_rate_ = 30;
+  int frame_rate_ = kScreenFrameRate;
   Rgb background_ = kBlack;
   std::optional<int> background_image_;
   bool double_tap_as_click_ = true;

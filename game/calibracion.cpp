@@ -6,6 +6,7 @@
 
 #include "common/click_track.h"
 #include "engine/context.h"
+#include "engine/frame_rate.h"
 #include "engine/runtime.h"
 #include "game/ajustes_controls.h"
 #include "platform/audio.h"
@@ -31,7 +32,7 @@ double median_of(std::vector<double> values) {
 
 void end_calibration(Context& ctx) {
   ctx.audio.stop_all();
-  ctx.rt.set_frame_rate(30);
+  ctx.rt.set_frame_rate(kScreenFrameRate);
   ctx.rt.remove_all(Calibracion::kType);
   ctx.rt.remove_all(AceptarCalibracion::kType);
   ctx.rt.remove_all(CancelarCalibracion::kType);
@@ -111,7 +112,7 @@ void Calibracion::finish(Context& ctx) {
   }
   result_ = r;
   ctx.audio.stop_all();
-  ctx.rt.set_frame_rate(30);
+  ctx.rt.set_frame_rate(kScreenFrameRate);
   ctx.rt.create<AceptarCalibracion>(240, 520);
   ctx.rt.create<CancelarCalibracion>(240, 640);
 }

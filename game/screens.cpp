@@ -6,6 +6,7 @@
 #include "common/menu_reset.h"
 #include "common/screen_names.h"
 #include "engine/context.h"
+#include "engine/frame_rate.h"
 #include "game/ajustes_controls.h"
 #include "game/atras.h"
 #include "game/navigation.h"
@@ -114,7 +115,8 @@ constexpr ScreenEntry kScreenOrder[] = {
 std::vector<ScreenDef> game_screens() {
   std::vector<ScreenDef> screens;
   for (const ScreenEntry& entry : kScreenOrder) {
-    screens.push_back({std::string(entry.screen.name), entry.enter, 30, entry.in_order});
+    screens.push_back(
+        {std::string(entry.screen.name), entry.enter, kScreenFrameRate, entry.in_order});
   }
   return screens;
 }

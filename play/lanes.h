@@ -23,14 +23,12 @@ struct Lane {
   double x() const { return kLaneX[number - 1]; }
 };
 
-inline constexpr Lane kLane1{1, ObjectType::Nota, ObjectType::Cilindro, {255, 0, 0}, {255, 0, 0}, 1,
+inline constexpr Lane kLane1{1, kLaneNote[0],    ObjectType::Cilindro, {255, 0, 0}, {255, 0, 0}, 1,
                              2, &Globals::efecto};
 inline constexpr Lane kLane2{
-    2, ObjectType::Nota2, ObjectType::Cilindro2, {255, 0, 255}, {128, 0, 128}, 3,
-    4, &Globals::efecto2};
+    2, kLaneNote[1], ObjectType::Cilindro2, {255, 0, 255}, {128, 0, 128}, 3, 4, &Globals::efecto2};
 inline constexpr Lane kLane3{
-    3, ObjectType::Nota3, ObjectType::Cilindro3, {255, 255, 0}, {255, 255, 0}, 5,
-    6, &Globals::efecto3};
+    3, kLaneNote[2], ObjectType::Cilindro3, {255, 255, 0}, {255, 255, 0}, 5, 6, &Globals::efecto3};
 
 /// The lane of a chart entry (1 to 3).
 constexpr const Lane& lane(int number) {

@@ -32,7 +32,7 @@ struct SongSection {
 /// Chart ticks on the grid are grid_offset_ticks + k * ticks_per_step.
 /// Beats fall on every steps_per_beat-th grid tick, bars on every beats_per_bar-th beat, from
 /// grid_offset_ticks on (the first grid position is a downbeat).
-/// A grid tick t is heard at (t + 720 / velocidad) / desired_fps seconds after song start.
+/// A grid tick t is heard at (t + kHitLineY / velocidad) / desired_fps seconds after song start.
 /// That is when a note of tick t reaches the hit line, so the beats land on the notes.
 /// Tempo in beats per minute: 60 * desired_fps / (ticks_per_step * steps_per_beat).
 struct Arrangement {

@@ -102,7 +102,7 @@ void add_sound_tasks(const fs::path& sounds, const fs::path& phone_sounds,
 }
 
 void add_texture_tasks(const fs::path& textures, std::vector<Task>& tasks) {
-  for (const int number : kTextureNumbers) {
+  for (const int number : kRequiredTextures) {
     const fs::path path = textures / (std::to_string(number) + ".png");
     tasks.push_back({path.string(), 1.0,
                      [number, path] { write_png_with_levels(path, paint_texture(number)); }});
@@ -110,7 +110,7 @@ void add_texture_tasks(const fs::path& textures, std::vector<Task>& tasks) {
 }
 
 void add_image_tasks(const fs::path& images, std::vector<Task>& tasks) {
-  for (const int number : kImageNumbers) {
+  for (const int number : image_numbers()) {
     const fs::path path = images / (std::to_string(number) + ".png");
     tasks.push_back(
         {path.string(), 0.5, [number, path] { write_png_with_levels(path, paint_image(number)); }});

@@ -18,7 +18,7 @@ namespace trastes {
 namespace {
 
 // The highest texture number: the ones present besides the required ones are loaded as well.
-constexpr int kLastTexture = 14;
+constexpr int kLastTexture = *std::max_element(kRequiredTextures.begin(), kRequiredTextures.end());
 constexpr const char* kDefaultFont = "font0";
 // The plane's depth range when it is drawn flat: larger z lies nearer the viewer.
 constexpr float kPlaneDepth = 4000;

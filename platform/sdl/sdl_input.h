@@ -2,14 +2,12 @@
 
 #include <SDL.h>
 
-#include <bitset>
-#include <cstdint>
 #include <optional>
 #include <utility>
 
 #include "platform/display.h"
 #include "platform/input.h"
-#include "platform/touch_devices.h"
+#include "platform/touch_input.h"
 
 namespace trastes {
 
@@ -24,7 +22,7 @@ class SdlInput {
   bool handle(const SDL_Event& event, DisplaySize display);
 
   /// The input gathered since the last call, for the next frame.
-  InputFrame take();
+  InputFrame take() { return touches_.take(); }
 
   /// True while the game should stand still: its window has lost the focus, is minimised or in
   /// the background.
@@ -38,17 +36,11 @@ class SdlInput {
   void set_double_click_is_click(bool on) { double_click_is_click_ = on; }
 
  private:
-  using Source = TouchDevices::Source;
-  void down(int device, Source source, std::int64_t id, double x, double y, TouchSpace space);
-  void up(int device, double x, double y, TouchSpace space);
-
-  TouchDevices devices_;
-  std::bitset<32> mouse_buttons_;  // the buttons held while the mouse holds device 0
-  bool away_ = false;              // the window is not in front
+  TouchInput touches_;
+  bool away_ = false;  // the window is not in front
   bool exposed_ = false;
   bool pause_key_ = false;
   bool double_click_is_click_ = true;
-  InputFrame pending_;
 };
 
 /// The lane (0 to 2) a key plays, if any: Z X C, the arrow keys Left Down Right, or 1 2 3.

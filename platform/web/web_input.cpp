@@ -76,58 +76,14 @@ WebInput::~WebInput() {
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
 }
 
-void WebInput::push(int device, TouchChange::Kind kind, double x, double y, TouchSpace space) {
-  pending_.touches.push_back({device, kind, x, y, space});
-}
-
 void WebInput::finger(Change change, std::int64_t id, double css_x, double css_y) {
-  const double x = css_x * canvas_.pixels_per_css_x();
-  const double y = css_y * canvas_.pixels_per_css_y();
-  if (change == Change::kDown) {
-    if (devices_.of(Source::kFinger, id)) return;
-    const auto device = devices_.free();
-    if (!device) return;  // a fifth finger is not seen
-    devices_.hold(*device, Source::kFinger, id);
-    push(*device, TouchChange::Kind::kDown, x, y, TouchSpace::kDisplayPixels);
-    return;
-  }
-  const auto device = devices_.of(Source::kFinger, id);
-  if (!device) return;
-  if (change == Change::kUp) {
-    devices_.release(*device);
-    push(*device, TouchChange::Kind::kUp, x, y, TouchSpace::kDisplayPixels);
-  } else {
-    push(*device, TouchChange::Kind::kMove, x, y, TouchSpace::kDisplayPixels);
-  }
+  touches_.finger(change, id, css_x * canvas_.pixels_per_css_x(),
+                  css_y * canvas_.pixels_per_css_y());
 }
 
 void WebInput::mouse(Change change, int button, double css_x, double css_y) {
-  const double x = css_x * canvas_.pixels_per_css_x();
-  const double y = css_y * canvas_.pixels_per_css_y();
-  const bool held = devices_.of(Source::kMouse, 0).has_value();
-  const auto bit = static_cast<std::size_t>(button) % buttons_.size();
-  // Any button is the finger: it goes down with the first button and lifts with the last.
-  switch (change) {
-    case Change::kDown:
-      if (buttons_.any()) {
-        buttons_.set(bit);
-        return;
-      }
-      if (devices_.held(0)) return;  // the mouse is device 0, when no finger holds it
-      buttons_.set(bit);
-      devices_.hold(0, Source::kMouse, 0);
-      push(0, TouchChange::Kind::kDown, x, y, TouchSpace::kDisplayPixels);
-      return;
-    case Change::kMove:
-      if (held) push(0, TouchChange::Kind::kMove, x, y, TouchSpace::kDisplayPixels);
-      return;
-    case Change::kUp:
-      buttons_.reset(bit);
-      if (!held || buttons_.any()) return;
-      devices_.release(0);
-      push(0, TouchChange::Kind::kUp, x, y, TouchSpace::kDisplayPixels);
-      return;
-  }
+  touches_.mouse(change, button, css_x * canvas_.pixels_per_css_x(),
+                 css_y * canvas_.pixels_per_css_y());
 }
 
 bool WebInput::key(bool down, bool repeat, const std::string& code) {
@@ -136,29 +92,13 @@ bool WebInput::key(bool down, bool repeat, const std::string& code) {
     return true;
   }
   if (code == "Escape" || code == "Backspace") {
-    if (down && !repeat) pending_.back_key = true;
+    if (down && !repeat) touches_.back_key();
     return true;
   }
   const auto lane = lane_of_key_code(code);
   if (!lane) return false;
-  const auto held = devices_.of(Source::kKey, *lane);
-  if (down) {
-    if (repeat || held) return true;
-    const auto device = devices_.free();
-    if (!device) return true;
-    devices_.hold(*device, Source::kKey, *lane);
-    push(*device, TouchChange::Kind::kDown, *lane, 0, TouchSpace::kLaneTarget);
-  } else if (held) {
-    devices_.release(*held);
-    push(*held, TouchChange::Kind::kUp, 0, 0, TouchSpace::kLastPosition);
-  }
+  touches_.lane_key(down, repeat, *lane);
   return true;
-}
-
-InputFrame WebInput::take() {
-  InputFrame out = std::move(pending_);
-  pending_ = {};
-  return out;
 }
 
 }  // namespace trastes

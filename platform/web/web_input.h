@@ -1,13 +1,12 @@
 #pragma once
 
-#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "platform/input.h"
-#include "platform/touch_devices.h"
+#include "platform/touch_input.h"
 
 namespace trastes {
 
@@ -29,12 +28,12 @@ class WebInput {
   WebInput& operator=(const WebInput&) = delete;
 
   /// The input gathered since the last call, for the next frame.
-  InputFrame take();
+  InputFrame take() { return touches_.take(); }
   /// Whether the pause key (P) went down since the last call.
   bool take_pause_key() { return std::exchange(pause_key_, false); }
 
   /// What each kind of event does; public for the event callbacks.
-  enum class Change { kDown, kMove, kUp };
+  using Change = TouchInput::Change;
   /// A finger `id` changed at CSS point (x, y) of the canvas.
   void finger(Change change, std::int64_t id, double css_x, double css_y);
   /// A mouse `button` (as the DOM numbers them) changed or the mouse moved, at CSS point (x, y)
@@ -45,13 +44,8 @@ class WebInput {
   bool key(bool down, bool repeat, const std::string& code);
 
  private:
-  using Source = TouchDevices::Source;
-  void push(int device, TouchChange::Kind kind, double x, double y, TouchSpace space);
-
   const WebCanvas& canvas_;
-  TouchDevices devices_;
-  std::bitset<32> buttons_;  // the buttons held while the mouse holds device 0
-  InputFrame pending_;
+  TouchInput touches_;
   bool pause_key_ = false;
 };
 

@@ -128,9 +128,9 @@ RgbaImage load(const std::filesystem::path& file) {
 TEST(GeneratedMipmaps, EveryTextureAndImageHasTheLevelsOfItsOwnPixels) {
   const std::filesystem::path assets = TRASTES_ASSETS_DIR;
   std::vector<std::filesystem::path> files;
-  for (const int n : kTextureNumbers)
+  for (const int n : kRequiredTextures)
     files.push_back(assets / "textures" / (std::to_string(n) + ".png"));
-  for (const int n : kImageNumbers)
+  for (const int n : image_numbers())
     files.push_back(assets / "images" / (std::to_string(n) + ".png"));
   for (const std::filesystem::path& file : files) {
     const RgbaImage base = load(file);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/gles/gles_renderer.h"
+#include "platform/texture_numbers.h"
 #include "tests/gles/gl_test_support.h"
 
 namespace trastes {
@@ -23,7 +24,7 @@ using Clock = std::chrono::steady_clock;
 // Textures of a realistic size: a pattern with a transparent border.
 void write_textures(const testing::TestAssets& assets) {
   constexpr int kSide = 256;
-  for (const int n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 14}) {
+  for (const int n : kRequiredTextures) {
     std::vector<std::uint8_t> rgba(kSide * kSide * 4);
     for (int y = 0; y < kSide; ++y) {
       for (int x = 0; x < kSide; ++x) {

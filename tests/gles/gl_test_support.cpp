@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+#include "platform/texture_numbers.h"
 #include "tests/gles/square_font.h"
 
 namespace trastes::testing {
@@ -59,7 +60,7 @@ TestAssets::TestAssets() {
   std::filesystem::create_directories(dir_ / "images");
   std::filesystem::create_directories(dir_ / "fonts");
   const std::vector<std::uint8_t> white(2 * 2 * 4, 255);
-  for (const int n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 14}) {
+  for (const int n : kRequiredTextures) {
     write_png(std::filesystem::path("textures") / (std::to_string(n) + ".png"), 2, 2, white);
   }
   write_square_font(dir_ / "fonts" / "font0.ttf");
