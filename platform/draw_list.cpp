@@ -235,7 +235,12 @@ void replay(const DrawList& list, Renderer& r) {
   if (!s.font.empty()) r.set_font(s.font);
 
   using Op = DrawCommand::Op;
+  GlideRate glide{};  // as every frame begins
   for (const DrawCommand& c : list.commands) {
+    if (!(c.glide == glide)) {
+      glide = c.glide;
+      r.set_glide(glide);
+    }
     switch (c.op) {
       case Op::kStart3d:
         r.start_3d();

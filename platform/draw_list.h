@@ -163,7 +163,7 @@ class DrawListRecorder final : public Renderer {
 };
 
 /// Makes `renderer` draw `list`'s frame: cleared, in the list's starting state with no
-/// transform, each command.
+/// transform, each command with the glide of the object that drew it.
 void replay(const DrawList& list, Renderer& renderer);
 
 }  // namespace trastes

@@ -27,6 +27,7 @@ struct CameraView {
   Vec3 eye;
   Vec3 target;
   Vec3 up;
+  friend bool operator==(const CameraView&, const CameraView&) = default;
 };
 
 /// The camera's lens, as the plane's rectangle sees it. Its vertical field of view is wide enough

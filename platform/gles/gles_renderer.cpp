@@ -224,8 +224,79 @@ void GlesRenderer::size_target() {
   target_.set_multisampled(multisampling_);
 }
 
-void GlesRenderer::begin_frame(Rgb background) {
+void GlesRenderer::draw(const DrawList& list) {
   draw_calls_.calls = 0;
+  if (!drawn_in_depth(list)) {
+    still_shapes_.forget();
+    replay(list, *this);
+    return;
+  }
+  const auto replay_in = [this, &list](Pass pass) {
+    struct Whole {
+      Pass& pass;
+      ~Whole() { pass = Pass::kWhole; }
+    } afterwards{pass_};
+    pass_ = pass;
+    next_shape_ = 0;
+    replay(list, *this);
+  };
+  shapes_.clear();
+  replay_in(Pass::kCollect);
+  const StillShapes::Use use = still_shapes_.take(shapes_, still_);
+  if (use == StillShapes::Use::kNone) {
+    replay(list, *this);
+    return;
+  }
+  size_target();
+  if (use == StillShapes::Use::kRedraw || !layer_.holds(frames())) replay_in(Pass::kStill);
+  replay_in(Pass::kMoving);
+}
+
+StageLayer::Frames GlesRenderer::frames() const {
+  return {target_.width(), target_.height(), target_.samples(), display_};
+}
+
+bool GlesRenderer::admitted(DrawCommand::Op op, Vec3 a, Vec3 b, int texture, double h_repeat,
+                            double v_repeat, int segments) {
+  switch (pass_) {
+    case Pass::kWhole:
+      return true;
+    case Pass::kCollect: {
+      DrawnShape& drawn = shapes_.emplace_back();
+      DrawCommand& c = drawn.shape;
+      c.op = op;
+      c.a = a;
+      c.b = b;
+      c.texture = texture;
+      c.h_repeat = h_repeat;
+      c.v_repeat = v_repeat;
+      c.segments = segments;
+      c.colour = colour_;
+      c.alpha = alpha_;
+      c.alpha_test = alpha_test_;
+      c.glide = glide_;
+      drawn.transform = transform_;
+      drawn.through_camera = &scene_projection() == &camera_projection_;
+      if (drawn.through_camera) drawn.camera = camera_;
+      drawn.smooth = smooth_;
+      drawn.lit = lighting_;
+      if (lighting_) drawn.lights = shader_lights();
+      return false;
+    }
+    case Pass::kStill:
+    case Pass::kMoving:
+      break;
+  }
+  const bool still = next_shape_ < still_.size() && still_[next_shape_] != 0;
+  ++next_shape_;
+  return still == (pass_ == Pass::kStill);
+}
+
+void GlesRenderer::begin_frame(Rgb background) {
+  glide_ = {};
+  if (pass_ == Pass::kCollect) return;
+  // A layered picture counts its layer's drawing, where it was drawn again, with its own.
+  if (pass_ == Pass::kWhole) draw_calls_.calls = 0;
   // A new scale or sampling takes effect here, so that the last frame stays whole until then:
   // the pause screen is drawn over it.
   size_target();
@@ -234,10 +305,17 @@ void GlesRenderer::begin_frame(Rgb background) {
   // reach its edges, around the plane's rectangle.
   draw_on_plane(false);
   const glm::vec3 bg = to_vec3(background);
-  glClearColor(bg.r, bg.g, bg.b, 1);
-  glClearDepthf(1);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (pass_ == Pass::kMoving) {
+    layer_.lay(bg);
+    current_shader_ = nullptr;
+  } else {
+    // The still shapes are drawn over nothing: each picture lays them over its own background.
+    const float cover = pass_ == Pass::kStill ? 0.0f : 1.0f;
+    glClearColor(bg.r * cover, bg.g * cover, bg.b * cover, cover);
+    glClearDepthf(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
 
   // The plane's rectangle of the display, on the target that the display is drawn into.
   const Viewport vp = letterbox(display_);
@@ -264,8 +342,14 @@ void GlesRenderer::begin_frame(Rgb background) {
 }
 
 void GlesRenderer::end_frame() {
-  draw_calls_last_frame_ = draw_calls_.calls;
+  if (pass_ == Pass::kCollect) return;
   draw_on_plane(false);  // the plane's scissor would clip the copy
+  if (pass_ == Pass::kStill) {
+    layer_.keep(target_.framebuffer(), frames());
+    target_.bind();
+    return;
+  }
+  draw_calls_last_frame_ = draw_calls_.calls;
   if (!shown_by_overlay_) show();
 }
 
@@ -321,6 +405,7 @@ bool GlesRenderer::out_of_view(const glm::mat4& model, std::span<const glm::vec3
 }
 
 void GlesRenderer::draw_box(Vec3 a, Vec3 b, int texture, double h_repeat, double v_repeat) {
+  if (!admitted(DrawCommand::Op::kBox, a, b, texture, h_repeat, v_repeat, 0)) return;
   const glm::vec3 size = to_vec3(b) - to_vec3(a);
   const glm::mat4 model = transform_ * place(to_vec3(a), size);
   if (out_of_view(model, kCubeCorners)) return;
@@ -338,6 +423,7 @@ void GlesRenderer::draw_box(Vec3 a, Vec3 b, int texture, double h_repeat, double
 
 void GlesRenderer::draw_cylinder(Vec3 a, Vec3 b, int texture, double h_repeat, double v_repeat,
                                  int segments) {
+  if (!admitted(DrawCommand::Op::kCylinder, a, b, texture, h_repeat, v_repeat, segments)) return;
   const glm::vec3 size = to_vec3(b) - to_vec3(a);
   const glm::mat4 model = transform_ * place(to_vec3(a), size);
   if (out_of_view(model, kCubeCorners)) return;
@@ -353,6 +439,7 @@ void GlesRenderer::draw_cylinder(Vec3 a, Vec3 b, int texture, double h_repeat, d
 }
 
 void GlesRenderer::draw_floor(Vec3 a, Vec3 b, int texture, double h_repeat, double v_repeat) {
+  if (!admitted(DrawCommand::Op::kFloor, a, b, texture, h_repeat, v_repeat, 0)) return;
   const glm::vec3 size = to_vec3(b) - to_vec3(a);
   const glm::mat4 model = transform_ * place(to_vec3(a), size);
   if (out_of_view(model, kFloorCorners)) return;
@@ -386,6 +473,18 @@ void GlesRenderer::enable_light(int index, bool on) {
   if (index < 0 || index >= kMaxLights) return;
   lights_[static_cast<std::size_t>(index)].on = on;
   ++lights_version_;
+}
+
+ShaderLights GlesRenderer::shader_lights() const {
+  ShaderLights lights;
+  lights.ambient = ambient_;
+  for (const PointLight& light : lights_) {
+    if (!light.defined || !light.on) continue;
+    const auto i = static_cast<std::size_t>(lights.count++);
+    lights.position_range[i] = glm::vec4(light.position, light.range);
+    lights.colour[i] = light.colour;
+  }
+  return lights;
 }
 
 void GlesRenderer::set_font(std::string_view font) {
@@ -603,19 +702,11 @@ void GlesRenderer::prepare(const DrawInput& in) {
   }
   ShapeShader::Sent& sent = shader.sent;
   if (in.lit && sent.lights_version != lights_version_) {
-    std::array<glm::vec4, kMaxLights> position_range{};
-    std::array<glm::vec3, kMaxLights> colours{};
-    int count = 0;
-    for (const PointLight& light : lights_) {
-      if (!light.defined || !light.on) continue;
-      position_range[static_cast<std::size_t>(count)] = glm::vec4(light.position, light.range);
-      colours[static_cast<std::size_t>(count)] = light.colour;
-      ++count;
-    }
-    glUniform3fv(shader.ambient, 1, glm::value_ptr(ambient_));
-    glUniform1i(shader.light_count, count);
-    glUniform4fv(shader.light_position_range, kMaxLights, glm::value_ptr(position_range[0]));
-    glUniform3fv(shader.light_colour, kMaxLights, glm::value_ptr(colours[0]));
+    const ShaderLights lights = shader_lights();
+    glUniform3fv(shader.ambient, 1, glm::value_ptr(lights.ambient));
+    glUniform1i(shader.light_count, lights.count);
+    glUniform4fv(shader.light_position_range, kMaxLights, glm::value_ptr(lights.position_range[0]));
+    glUniform3fv(shader.light_colour, kMaxLights, glm::value_ptr(lights.colour[0]));
     sent.lights_version = lights_version_;
   }
   if (sent.view_projection != *in.projection) {

@@ -19,6 +19,8 @@
 #include "platform/gles/mesh.h"
 #include "platform/gles/render_target.h"
 #include "platform/gles/shape_shader.h"
+#include "platform/gles/stage_layer.h"
+#include "platform/gles/still_shapes.h"
 #include "platform/gles/texture.h"
 #include "platform/gles/texture_batch.h"
 #include "platform/projection.h"
@@ -71,8 +73,13 @@ class GlesRenderer final : public Renderer {
   void set_display_size(DisplaySize size);
   DisplaySize display_size() const { return display_; }
 
-  /// Draws a frame's list: cleared, in the state the list starts in, each of its commands.
-  void draw(const DrawList& list) { replay(list, *this); }
+  /// Draws a frame's list: cleared, in the state the list starts in, each of its commands. A
+  /// scene drawn wholly in depth again and again, as the game screen's frames and the pictures
+  /// between them are, has the shapes that stand still in it (StillShapes) drawn once into a
+  /// layer at the frames' resolution, drawn again only when one of them changes or the frames'
+  /// size, sampling or display does; each picture starts from the layer over its background
+  /// colour, and only the other shapes are drawn over it.
+  void draw(const DrawList& list);
   /// The last frame drawn (or the one being drawn), RGBA, top row first, at the display size
   /// (stretched as the window shows it where the frames are drawn at a lower resolution).
   std::vector<std::uint8_t> read_pixels(int& width, int& height);
@@ -114,8 +121,9 @@ class GlesRenderer final : public Renderer {
 
   void begin_frame(Rgb background) override;
   void end_frame() override;
-  /// A picture between frames comes slid in its list: nothing here slides.
-  void set_glide(GlideRate) override {}
+  /// A picture between frames comes slid in its list: nothing here slides, and what does never
+  /// joins the layer of the still shapes.
+  void set_glide(GlideRate rate) override { glide_ = rate; }
 
   void start_3d() override;
   void end_3d() override;
@@ -180,6 +188,18 @@ class GlesRenderer final : public Renderer {
     glm::vec4 eye{0, 0, 1, 0};  // see ShapeShader's u_eye
   };
 
+  // What a replay of a list does: draw it whole; only collect its shapes (into shapes_); draw
+  // only its still shapes (into the layer), or only the others (over the layer).
+  enum class Pass { kWhole, kCollect, kStill, kMoving };
+  // Whether the shape about to be drawn is drawn in this pass (and collects it where that is
+  // the pass).
+  bool admitted(DrawCommand::Op op, Vec3 a, Vec3 b, int texture, double h_repeat, double v_repeat,
+                int segments);
+  // The frames as they are drawn now, as the layer is drawn for them.
+  StageLayer::Frames frames() const;
+  // The lights as the shader takes them now.
+  ShaderLights shader_lights() const;
+
   // The projection shapes and text use now: the camera's, or the plane's.
   const glm::mat4& scene_projection() const;
   // Draws from now on into the plane's rectangle, clipped to it (on), or onto the whole display.
@@ -215,6 +235,12 @@ class GlesRenderer final : public Renderer {
   GLuint bound_texture_ = 0;
   DrawCallCount draw_calls_;  // since the frame began
   int draw_calls_last_frame_ = 0;
+  Pass pass_ = Pass::kWhole;
+  StillShapes still_shapes_;
+  std::vector<DrawnShape> shapes_;  // of the list being drawn, in the order drawn
+  std::vector<char> still_;         // for each of shapes_, whether it lies in the layer
+  std::size_t next_shape_ = 0;      // of the pass under way
+  StageLayer layer_{draw_calls_};
   GpuMesh box_;
   GpuMesh floor_;
   GpuMesh square_;
@@ -249,6 +275,7 @@ class GlesRenderer final : public Renderer {
   glm::mat4 plane_projection_{1.0f};
   glm::mat4 display_projection_{1.0f};  // display pixels, top-left origin
   glm::mat4 transform_{1.0f};
+  GlideRate glide_{};
   Rgb colour_ = kWhite;
   float alpha_ = 1;
   bool alpha_test_ = false;

@@ -6,14 +6,15 @@
 #include <string>
 
 namespace trastes {
-namespace {
 
-void check_complete(int width, int height) {
+void check_framebuffer_complete(int width, int height) {
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     throw std::runtime_error("cannot make a framebuffer of " + std::to_string(width) + " x " +
                              std::to_string(height));
   }
 }
+
+namespace {
 
 // A single-sampled RGBA8 framebuffer that lasts as long as the object; left bound.
 class ScratchColour {
@@ -120,7 +121,7 @@ void RenderTarget::allocate() {
     // The depth belongs to the framebuffer drawn into: left on the resolved one, its samples
     // would make that one incomplete.
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
-    check_complete(width_, height_);
+    check_framebuffer_complete(width_, height_);
     glBindRenderbuffer(GL_RENDERBUFFER, multisampled_colour_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width_, height_);
     glBindFramebuffer(GL_FRAMEBUFFER, multisampled_framebuffer_);
@@ -131,7 +132,7 @@ void RenderTarget::allocate() {
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_ > 1 ? samples_ : 0,
                                    GL_DEPTH_COMPONENT24, width_, height_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-  check_complete(width_, height_);
+  check_framebuffer_complete(width_, height_);
   allocated_ = true;
 }
 
@@ -163,7 +164,7 @@ std::vector<std::uint8_t> RenderTarget::read(int width, int height) {
   } else {
     // Stretched as the window shows it, into a framebuffer of that size made for the read.
     const ScratchColour stretched(width, height);
-    check_complete(width, height);
+    check_framebuffer_complete(width, height);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, stretched.framebuffer());
     blit_resolved(width, height);
     pixels = read_rows(stretched.framebuffer(), width, height);

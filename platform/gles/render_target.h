@@ -7,6 +7,9 @@
 
 namespace trastes {
 
+/// Throws std::runtime_error naming the size unless the bound framebuffer is complete.
+void check_framebuffer_complete(int width, int height);
+
 /// The offscreen framebuffer each frame is drawn into (RGBA8 colour, 24-bit depth), multisampled
 /// where the GL offers it so that thin lines and the edges of shapes are smooth. It keeps the
 /// last frame after it has been shown, so that it can be read back at any time.
@@ -31,6 +34,8 @@ class RenderTarget {
   void set_multisampled(bool on);
   /// Makes it the framebuffer that draws go to.
   void bind();
+  /// The framebuffer that draws go to (multisampled where the drawing is), once bound.
+  GLuint framebuffer() const { return draw_framebuffer(); }
   /// Averages the samples, where there are several, into the single-sampled colour.
   void resolve();
   /// The single-sampled colour as a texture (bottom row first, linear filtering), to draw the

@@ -2,12 +2,23 @@
 
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <glm/glm.hpp>
 
 #include "platform/gles/gl_program.h"
 #include "platform/renderer.h"
 
 namespace trastes {
+
+/// The lights a lit shape is drawn in, as the shader takes them: the ambient colour and each point
+/// light that is on, in the order of their numbers.
+struct ShaderLights {
+  glm::vec3 ambient{0.0f};
+  int count = 0;
+  std::array<glm::vec4, kMaxLights> position_range{};  ///< position, and range in w
+  std::array<glm::vec3, kMaxLights> colour{};
+  friend bool operator==(const ShaderLights&, const ShaderLights&) = default;
+};
 
 /// The one shader every draw goes through: a texture times the drawing colour, lit by the ambient
 /// colour and point lights when lighting is on (per pixel with smooth shading, per face with
