@@ -44,8 +44,11 @@ InputFrame TapHold::pass(InputFrame input, const Game& game, const StagedAssets&
   }
   for (std::size_t i = 0; i < input.touches.size(); ++i) {
     const TouchChange& t = input.touches[i];
-    if (t.kind != TouchChange::Kind::kDown || t.space != TouchSpace::kDisplayPixels) continue;
-    const auto song = game.song_tile_at(game.display_to_plane(t.x, t.y));
+    if (t.kind != TouchChange::Kind::kDown) continue;
+    // A script's touches come in the plane's points, a finger's in display pixels.
+    const Point at =
+        t.space == TouchSpace::kScenePlane ? Point{t.x, t.y} : game.display_to_plane(t.x, t.y);
+    const auto song = game.song_tile_at(at);
     const std::vector<std::string> missing =
         song ? assets.missing_for_song(*song) : assets.missing({kSceneStage});
     if (missing.empty()) continue;

@@ -39,10 +39,10 @@ class StagedAssets {
 };
 
 /// Holds back a touch that goes down on the tile of a song whose stages have not arrived, with
-/// everything after it: the tile would start the song's game screen at once, and that plays both
-/// tracks. Until the scene's stage is there any other touch is held as well: the menus' other
-/// controls lead to screens drawn from it (the second menu, the end of the game). The touches go
-/// on to the game, in their order, once the stages have arrived.
+/// everything after it, a finger's or a script's alike: the tile would start the song's game screen
+/// at once, and that plays both tracks. Until the scene's stage is there any other touch is held as
+/// well: the menus' other controls lead to screens drawn from it (the second menu, the end of the
+/// game). The touches go on to the game, in their order, once the stages have arrived.
 class TapHold {
  public:
   /// Asks for the stages a held tap waits for to come first.

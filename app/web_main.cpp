@@ -73,6 +73,9 @@ void start_game(WebHost& host) {
       start);
   // The browser's OpenAL does not say how late the audio context plays; the context itself does.
   host.game->audio().read_latency_with(page_audio_latency_s);
+  host.game->hold_input_with([&host](InputFrame input, const Game& game) {
+    return host.stages.pass(std::move(input), game);
+  });
   set_page_audio_suspended(false);
   host.input = std::make_unique<WebInput>(host.canvas);
 }
@@ -93,11 +96,10 @@ void frame(WebHost& host) {
   }
   InputFrame input = host.input->take();
   input.back_key = take_page_back_key() || input.back_key;
-  const FrameResult r =
-      host.game->tick({.input = host.stages.pass(std::move(input), host.game->game()),
-                       .display = host.canvas.update_size(),
-                       .away = page_hidden(),
-                       .pause_key = host.input->take_pause_key()});
+  const FrameResult r = host.game->tick({.input = std::move(input),
+                                         .display = host.canvas.update_size(),
+                                         .away = page_hidden(),
+                                         .pause_key = host.input->take_pause_key()});
   if (r.ran) {
     note_page_frame(static_cast<double>(r.work_us) / 1000.0, r.song_playing);
     host.stages.first_frame_shown();

@@ -27,8 +27,8 @@ class WebStages {
   void hurry_song(int song);
   /// The sounds and the scene's textures that have arrived, for a game about to start.
   AssetsAtStart start_assets() const;
-  /// The player's input for the game's next frame: a tap on a song still on its way is held
-  /// (TapHold) while the page shows its progress.
+  /// The input of the game's next frame, the script's with the player's: a tap on a song still
+  /// on its way is held (TapHold) while the page shows its progress.
   InputFrame pass(InputFrame input, const Game& game);
   /// The first menu is on the screen: the other stages may come.
   void first_frame_shown();

@@ -90,7 +90,10 @@ WindowedGame::WindowedGame(const Options& options, const Settings& settings, Run
             events_, options.seed),
       session_(game_, audio_, display_, host_.now_us(),
                {host_.pacing, host_.now_us,
-                [this](InputFrame input) { return ads_.take_touches(std::move(input), display_); },
+                [this](InputFrame input) {
+                  if (hold_input_) input = hold_input_(std::move(input), game_);
+                  return ads_.take_touches(std::move(input), display_);
+                },
                 [this](const DrawList& list, bool between) { return draw_picture(list, between); },
                 host_.refresh_hz}) {
   renderer_.set_display_size(display_);

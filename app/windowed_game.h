@@ -98,6 +98,12 @@ class WindowedGame final : private ScriptHost {
   /// draws them.
   void scene_textures_arrived() { renderer_.load_scene_textures(); }
 
+  /// What the game is to see of each frame's input, the script's with the player's: a page
+  /// holds back a tap on a song still on its way. Until this is called, all of it.
+  void hold_input_with(std::function<InputFrame(InputFrame, const Game&)> hold) {
+    hold_input_ = std::move(hold);
+  }
+
   Game& game() { return game_; }
   /// The game's sound, for a host that knows more of its output than OpenAL says.
   OpenAlAudio& audio() { return audio_; }
@@ -126,6 +132,7 @@ class WindowedGame final : private ScriptHost {
   std::optional<std::string> resize_display(DisplaySize size) override;
 
   Host host_;
+  std::function<InputFrame(InputFrame, const Game&)> hold_input_;
   std::filesystem::path sounds_dir_;
   DisplaySize display_;
   GlesRenderer renderer_;

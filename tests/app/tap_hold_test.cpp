@@ -16,12 +16,16 @@ namespace {
 
 using testing::GameFixture;
 
-// A finger down and up again on the tile of `song`, at display pixels.
-InputFrame tap_on_tile(const Game& game, int song) {
-  const Point tile = *game.song_tile(song);
-  const auto at = *game.plane_to_display(tile.x, tile.y);
-  return {{{0, TouchChange::Kind::kDown, at[0], at[1], TouchSpace::kDisplayPixels},
-           {0, TouchChange::Kind::kUp, at[0], at[1], TouchSpace::kDisplayPixels}}};
+// Down and up again on the tile of `song`: a finger's, at display pixels, or a script's
+// `select`, at the plane's point.
+InputFrame tap_on_tile(const Game& game, int song, TouchSpace space = TouchSpace::kDisplayPixels) {
+  Point at = *game.song_tile(song);
+  if (space == TouchSpace::kDisplayPixels) {
+    const auto display = *game.plane_to_display(at.x, at.y);
+    at = {display[0], display[1]};
+  }
+  return {{{0, TouchChange::Kind::kDown, at.x, at.y, space},
+           {0, TouchChange::Kind::kUp, at.x, at.y, space}}};
 }
 
 struct Held : ::testing::Test {
@@ -35,10 +39,12 @@ struct Held : ::testing::Test {
   }
 };
 
-TEST_F(Held, ATapOnASongOnItsWayWaitsForItsStagesThenStartsIt) {
+struct HeldTap : Held, ::testing::WithParamInterface<TouchSpace> {};
+
+TEST_P(HeldTap, ATapOnASongOnItsWayWaitsForItsStagesThenStartsIt) {
   f.frames(2);
   ASSERT_TRUE(assets.arrived(kMenuStage, {}) == std::nullopt);
-  EXPECT_TRUE(pass(tap_on_tile(f.game, 5)).touches.empty());
+  EXPECT_TRUE(pass(tap_on_tile(f.game, 5, GetParam())).touches.empty());
   ASSERT_EQ(hurried, (std::vector<std::vector<std::string>>{{kSceneStage, song_stage(5)}}));
   EXPECT_EQ(hold.waiting_for(), (std::vector<std::string>{kSceneStage, song_stage(5)}));
   ASSERT_TRUE(assets.arrived(kSceneStage, {}) == std::nullopt);
@@ -56,6 +62,13 @@ TEST_F(Held, ATapOnASongOnItsWayWaitsForItsStagesThenStartsIt) {
   EXPECT_EQ(f.game.runtime().screen(), kGameScreen.name);
   EXPECT_EQ(f.game.globals().Cancion, 5);
 }
+
+INSTANTIATE_TEST_SUITE_P(FingerAndScript, HeldTap,
+                         ::testing::Values(TouchSpace::kDisplayPixels, TouchSpace::kScenePlane),
+                         [](const auto& space) {
+                           return space.param == TouchSpace::kScenePlane ? "ScriptsSelect"
+                                                                         : "FingersTap";
+                         });
 
 TEST_F(Held, ATapOnASongThatHasArrivedGoesStraightThrough) {
   f.frames(2);
