@@ -88,20 +88,23 @@
     preRun: [trastesAssets.beforeMain],  // the first stage of the assets (web/loader.js)
   };
 
-  // A script is a file served beside the page; it is fetched before the game starts.
+  // A script is a file served beside the page; it is fetched before the game starts, and one
+  // that does not come stops the page there, named.
   if (query.has('script')) {
     const path = query.get('script');
     args.push('--script', '/script.txt');
     Module.preRun.push(() => {
       Module.addRunDependency('script');
       fetch(path).then((response) => {
-        if (!response.ok) throw new Error('HTTP ' + response.status);
+        if (!response.ok) throw new Error('el servidor responde ' + response.status);
         return response.text();
       }).then((text) => {
         FS.writeFile('/script.txt', text);
+        Module.removeRunDependency('script');
       }).catch((error) => {
-        console.error('trastes: cannot read the script ' + path + ': ' + error);
-      }).finally(() => Module.removeRunDependency('script'));
+        console.error('trastes: ' + path + ' ' + error.message);
+        window.trastesShowProblem('No se pudo descargar el guion', path + ' ' + error.message);
+      });
     });
   }
 
