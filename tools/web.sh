@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser version and serves it on http://localhost:8080/ (tools/web.sh PORT for
 # another port). The assets come from the native make_assets (preset dev), then the page is
-# built with emscripten (preset web) into build/web. --build-only builds without serving.
+# built with emscripten (preset web) into build/web and served compressed, as a web host serves it
+# (tools/serve_web.mjs). --build-only builds without serving.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,5 +29,5 @@ NODE_PATH=/usr/share/nodejs cmake --build --preset web -j 2
 
 if ((serve)); then
   echo "serving the game on http://localhost:$port/ (Ctrl-C stops)"
-  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web
+  exec node tools/serve_web.mjs build/web "$port"
 fi

@@ -1,7 +1,8 @@
 // The page on damaged files, as a player meets them: a stage package cut short, a bad list of
-// the packages, a damaged image, font or track inside one, and saved bests that IndexedDB holds in
-// a shape the page did not write. The page must say which file, once, stop trying after a few
-// tries, offer "Reintentar", and keep every best. Called from run_tests.mjs with its helpers.
+// the packages, a damaged image, font or track inside one, a script that is not there, and saved
+// bests that IndexedDB holds in a shape the page did not write. The page must say which file,
+// once, stop trying after a few tries, offer "Reintentar", and keep every best. Called from
+// run_tests.mjs with its helpers.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -95,6 +96,8 @@ const cases = [
   // The song's start: its stage arrives, a track damaged.
   {name: 'bad-track', query: '?song=1', names: 'sounds/0.ogg',
    files: (dir) => ({'assets/song1.data': packageWith(dir, 'song1', 'sounds/0.ogg', (b) => b.fill(0, 0, 64))})},
+  // A script that the server does not have: named, not "Cargando…" for ever.
+  {name: 'no-script', query: '?script=scripts/none.txt', names: 'scripts/none.txt', files: () => ({})},
 ];
 
 // The page's message once it shows, or null within `timeoutMs`.

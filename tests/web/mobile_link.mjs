@@ -3,56 +3,31 @@
 // frame of the first menu and how long that took, tapping the start overlay as soon as the page
 // takes a tap.
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import {serveFolder} from '../../tools/serve_web.mjs';
 
 // A mobile link: 9 Mbit/s down, 40 ms of latency each way of a request (upload not limited).
 export const kMobileLink = {downloadBitsPerSecond: 9e6, latencyMs: 40};
 // A phone: 412 x 915 CSS pixels at 2.6 device pixels each, with touch.
 export const kPhone = {size: {width: 412, height: 915}, dpr: 2.6};
 
-const kTypes = {
-  '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css',
-  '.json': 'application/json', '.wasm': 'application/wasm', '.txt': 'text/plain',
-  '.png': 'image/png', '.jpg': 'image/jpeg', '.webmanifest': 'application/manifest+json',
-};
-// Already compressed: gzip would only cost time.
-const kStored = new Set(['.png', '.jpg']);
-
-// Serves `dir` on a free localhost port, gzip-compressed where the client takes it.
-export async function serveCompressed(dir) {
-  const cache = new Map();
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = path.join(dir, path.normalize(name === '/' ? '/index.html' : name));
-    if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404).end();
-      return;
-    }
-    const ext = path.extname(file);
-    const headers = {'Content-Type': kTypes[ext] || 'application/octet-stream', 'Cache-Control': 'no-store'};
-    let body = fs.readFileSync(file);
-    if (!kStored.has(ext) && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
-      const key = file + ':' + fs.statSync(file).mtimeMs;
-      if (!cache.has(key)) cache.set(key, zlib.gzipSync(body, {level: 9}));
-      body = cache.get(key);
-      headers['Content-Encoding'] = 'gzip';
-    }
-    headers['Content-Length'] = body.length;
-    response.writeHead(200, headers).end(body);
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return {url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close()};
-}
-
 // Bytes that came over the network, request by request, with the monotonic time of each chunk.
 class Transfers {
   constructor(cdp) {
-    this.chunks = [];   // {at: seconds, bytes}
+    this.chunks = [];   // {at: seconds, bytes, url}
     this.clock = null;  // wall time minus monotonic time, seconds
-    cdp.on('Network.requestWillBeSent', (e) => { if (this.clock === null) this.clock = e.wallTime - e.timestamp; });
-    cdp.on('Network.dataReceived', (e) => this.chunks.push({at: e.timestamp, bytes: e.encodedDataLength}));
+    const urls = new Map();  // request id -> address
+    cdp.on('Network.requestWillBeSent', (e) => {
+      if (this.clock === null) this.clock = e.wallTime - e.timestamp;
+      urls.set(e.requestId, e.request.url);
+    });
+    cdp.on('Network.dataReceived', (e) => this.chunks.push({at: e.timestamp, bytes: e.encodedDataLength, url: urls.get(e.requestId)}));
+  }
+  // The addresses that brought bytes up to `epochMs`.
+  urlsUntil(epochMs) {
+    const until = epochMs / 1000 - this.clock;
+    return [...new Set(this.chunks.filter((c) => c.at <= until).map((c) => c.url))];
   }
   // Bytes received up to the page's `epochMs` (performance.timeOrigin + performance.now()).
   bytesUntil(epochMs) {
@@ -94,6 +69,7 @@ export async function openOnMobileLink(browser, url) {
     ready_ms: Math.round(times.ready),
     tap_ms: Math.round(times.tap),
     bytes_before_first_frame: transfers.bytesUntil(times.origin + times.first),
+    files_before_first_frame: transfers.urlsUntil(times.origin + times.first).map((u) => new URL(u).pathname.slice(1)),
   };
   return {context, page, cdp, transfers, errors, figures};
 }
@@ -123,7 +99,7 @@ async function heldTap(run, song, shotName) {
 // The checks: the first menu's download and time on the mobile link, within the budget, then
 // the wait for a song tapped before its tracks arrived.
 export async function mobileLinkChecks(browser, webDir, artefacts, check) {
-  const server = await serveCompressed(webDir);
+  const server = await serveFolder(webDir);
   try {
     const run = await openOnMobileLink(browser, server.url);
     const f = run.figures;
@@ -133,6 +109,18 @@ export async function mobileLinkChecks(browser, webDir, artefacts, check) {
           f.first_frame_ms <= kFirstMenuBudget.ms && run.errors.length === 0,
           [said, ...run.errors.slice(0, 3)].join(' | '));
     if (!f) return {link: kMobileLink, phone: kPhone};
+    // What came over the wire is the files compressed, as gzip makes them, not as they lie.
+    const files = f.files_before_first_frame.filter((name) => name && fs.existsSync(path.join(webDir, name)));
+    const sizes = files.map((name) => fs.readFileSync(path.join(webDir, name)))
+      .map((bytes) => ({raw: bytes.length, gzip: zlib.gzipSync(bytes, {level: 9}).length}));
+    const raw = sizes.reduce((sum, s) => sum + s.raw, 0);
+    const gzip = sizes.reduce((sum, s) => sum + s.gzip, 0);
+    f.first_menu_files = {raw, gzip, files};
+    check('the first menu comes over the wire compressed: its files\' gzip figure, not their size',
+          files.includes('trastes.wasm') && Math.abs(f.bytes_before_first_frame - gzip) <= 0.02 * gzip &&
+              f.bytes_before_first_frame < 0.8 * raw,
+          `${(f.bytes_before_first_frame / 1e6).toFixed(3)} MB over the wire, ${(gzip / 1e6).toFixed(3)} MB ` +
+              `gzip, ${(raw / 1e6).toFixed(3)} MB as files: ${files.join(' ')}`);
     await run.page.waitForTimeout(100);
     await run.page.screenshot({path: path.join(artefacts, 'phone_menu.png')});
     const song = 5;  // the last of the first menu: the last of its tracks to come

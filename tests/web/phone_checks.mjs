@@ -5,39 +5,23 @@
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
+import {serveFolder} from '../../tools/serve_web.mjs';
 
 const phone = {size: {width: 412, height: 915}, dpr: 2.6};
 // A whole song on the software GPU: the size the autoplay checks use, so that no frame comes late
 // enough to miss a note.
 const light = {size: {width: 270, height: 486}, dpr: 1};
 
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.png': 'image/png', '.webmanifest': 'application/manifest+json'};
-
 // A server of `folder` of its own, on another origin than the other checks' (a worker and a
 // cache of its own), that the check can take away: the browser's offline switch does not reach
 // a service worker's requests.
 // With `nextBuild` set, it serves the worker of another build (the same files, another version).
-async function serveFolder(folder) {
+async function serveBuild(folder) {
   const served = {nextBuild: false};
-  const server = http.createServer((request, response) => {
-    const file = path.join(folder, decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-    if (served.nextBuild && path.basename(file) === 'service_worker.js') {
-      response.end(fs.readFileSync(file, 'utf8').replace(/"version": "(\w+)"/, '"version": "$1next"'));
-      return;
-    }
-    fs.createReadStream(file).pipe(response);
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return Object.assign(served, {
-    url: `http://127.0.0.1:${server.address().port}/`,
-    close: () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }),
-  });
+  const server = await serveFolder(folder, {rewrite: (file, bytes) =>
+    served.nextBuild && path.basename(file) === 'service_worker.js' ?
+      Buffer.from(bytes.toString('utf8').replace(/"version": "(\w+)"/, '"version": "$1next"')) : bytes});
+  return Object.assign(served, server);
 }
 
 const cacheNames = (page) => page.evaluate(() => caches.keys());
@@ -61,7 +45,7 @@ async function startVisit(page) {
 }
 
 export async function newBuildRun(browser, t) {
-  const server = await serveFolder(t.webDir);
+  const server = await serveBuild(t.webDir);
   const context = await browser.newContext();
   const first = await context.newPage();
   await first.goto(server.url + 'index.html');
@@ -142,7 +126,7 @@ const wakeLocks = (game) => game.page.evaluate(() => ({...window.trastesWakeLock
 // screen is kept awake while the song plays and let go on the results.
 export async function offlineRun(browser, t) {
   const query = '?song=3&script=scripts/autoplay.txt';
-  const server = await serveFolder(t.webDir);
+  const server = await serveBuild(t.webDir);
   const game = await t.GamePage.open(browser, query, light, server.url);
   await game.start();  // the visit's stages follow the start, and the offline cache follows them
   const kept = await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null,

@@ -1,5 +1,6 @@
-// Browser tests of the game: Debian's chromium, headless, driven by Playwright over a local
-// server of build/web. Run through tests/web/run.sh, which builds and serves the page.
+// Browser tests of the game: Debian's chromium, headless, driven by Playwright over the page
+// served compressed (tools/serve_web.mjs). Run through tests/web/run.sh, which builds and serves
+// the page.
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
