@@ -178,6 +178,8 @@ void GlesRenderer::take_scene_textures(bool wait) {
   if (std::exchange(scene_decode_due_, false)) decode_scene_textures();
   if (!decoding_textures_ || !(wait || decoding_textures_->done())) return;
   std::vector<TextureImage> images = std::exchange(decoding_textures_, nullptr)->take();
+  shader(true);
+  shader(false);
   for (std::size_t i = 0; i < images.size(); ++i) {
     const int n = decoding_numbers_[i];
     const GlTexture& texture =
@@ -689,13 +691,23 @@ const GpuMesh& GlesRenderer::cylinder_mesh(int segments) {
   return it->second;
 }
 
+ShapeShader& GlesRenderer::shader(bool smooth) {
+  std::optional<ShapeShader>& made = smooth ? smooth_shader_ : flat_shader_;
+  if (!made) {
+    made.emplace(smooth);
+    // Its making left it bound.
+    current_shader_ = &*made;
+  }
+  return *made;
+}
+
 void GlesRenderer::prepare(const DrawInput& in) {
   // Flat drawing keeps to the plane's rectangle, as the screens are laid out; the camera's view
   // and what is drawn in display pixels reach the display's edges.
   if (const bool flat = in.projection == &plane_projection_; flat != on_plane_) {
     draw_on_plane(flat);
   }
-  ShapeShader& shader = smooth_ ? smooth_shader_ : flat_shader_;
+  ShapeShader& shader = this->shader(smooth_);
   if (current_shader_ != &shader) {
     glUseProgram(shader.program.id());
     current_shader_ = &shader;

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -229,8 +230,12 @@ class GlesRenderer final : public Renderer {
   double resolution_scale_ = 1;  // asked for; the target keeps it within the display's limits
   bool multisampling_ = true;    // asked for; the target has it where the GL offers it
   bool shown_by_overlay_ = false;
-  ShapeShader smooth_shader_{true};
-  ShapeShader flat_shader_{false};
+  // Each compiled when first drawn with, or with the scene's textures (which the game screen
+  // needs anyway): a software GL takes tens of milliseconds over each, and the first menu draws
+  // with one of them only.
+  std::optional<ShapeShader> smooth_shader_;
+  std::optional<ShapeShader> flat_shader_;
+  ShapeShader& shader(bool smooth);
   const ShapeShader* current_shader_ = nullptr;
   GLuint bound_texture_ = 0;
   DrawCallCount draw_calls_;  // since the frame began
