@@ -9,6 +9,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace trastes::test {
 
@@ -23,25 +24,37 @@ void write_bytes(const std::filesystem::path& file, const Bytes& bytes) {
             static_cast<std::streamsize>(bytes.size()));
 }
 
-Bytes corrupted(Bytes bytes, std::uint32_t seed, int count, std::size_t from, std::size_t to) {
+namespace {
+
+// `count` bytes at seeded places between `from` and `to`, each made `change(byte, drawn)` with a
+// number `drawn` from `values`, drawn before its place (the order the seeded cases were made in).
+template <typename Change>
+Bytes changed_at_random(Bytes bytes, std::uint32_t seed, int count, std::size_t from,
+                        std::size_t to, std::uniform_int_distribution<int> values, Change change) {
   to = std::min(to, bytes.size());
   if (from >= to) return bytes;
   std::mt19937 random(seed);
   std::uniform_int_distribution<std::size_t> offset(from, to - 1);
-  std::uniform_int_distribution<int> value(0, 255);
-  for (int i = 0; i < count; ++i) bytes[offset(random)] = static_cast<unsigned char>(value(random));
+  for (int i = 0; i < count; ++i) {
+    const int drawn = values(random);
+    unsigned char& byte = bytes[offset(random)];
+    byte = static_cast<unsigned char>(change(byte, drawn));
+  }
   return bytes;
 }
 
+}  // namespace
+
+Bytes corrupted(Bytes bytes, std::uint32_t seed, int count, std::size_t from, std::size_t to) {
+  return changed_at_random(std::move(bytes), seed, count, from, to,
+                           std::uniform_int_distribution<int>(0, 255),
+                           [](unsigned char, int value) { return value; });
+}
+
 Bytes flipped_bits(Bytes bytes, std::uint32_t seed, int count, std::size_t from, std::size_t to) {
-  to = std::min(to, bytes.size());
-  if (from >= to) return bytes;
-  std::mt19937 random(seed);
-  std::uniform_int_distribution<std::size_t> offset(from, to - 1);
-  std::uniform_int_distribution<int> bit(0, 7);
-  for (int i = 0; i < count; ++i)
-    bytes[offset(random)] ^= static_cast<unsigned char>(1 << bit(random));
-  return bytes;
+  return changed_at_random(std::move(bytes), seed, count, from, to,
+                           std::uniform_int_distribution<int>(0, 7),
+                           [](unsigned char byte, int bit) { return byte ^ (1 << bit); });
 }
 
 std::uint32_t be32(const Bytes& b, std::size_t at) {
